@@ -3,12 +3,14 @@
 #include "layout_table.h"
 
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QTimer;
 
 namespace card_window {
@@ -55,10 +57,16 @@ public:
     // The thirty fields in keyboard traversal order.
     const QList<EditBox *> &tabOrder() const { return m_tabOrder; }
 
+    // The card drawn as it stands now, labels and avatars included: what the
+    // window shows from its client origin, kCardWidth x kCardHeight.
+    QImage cardImage();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    // Over the card: the menu that copies the card picture.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     explicit CardWindow(CardWindowHandlers handlers);
@@ -74,6 +82,7 @@ private:
     QString m_caption;
     QHash<QString, QObject *> m_controls;
     QList<EditBox *> m_tabOrder;
+    QMenu *m_cardMenu = nullptr; // made on first use
 };
 
 } // namespace card_window
