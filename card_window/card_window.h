@@ -57,8 +57,9 @@ public:
     // The thirty fields in keyboard traversal order.
     const QList<EditBox *> &tabOrder() const { return m_tabOrder; }
 
-    // The card drawn as it stands now, labels and avatars included: what the
-    // window shows from its client origin, kCardWidth x kCardHeight.
+    // The card drawn as it stands now, labels and avatars included:
+    // kCardWidth x kCardHeight from the client origin, pixel for pixel what the
+    // window shows, and past its right edge what the card picture draws there.
     QImage cardImage();
 
 protected:
@@ -82,7 +83,8 @@ private:
     QString m_caption;
     QHash<QString, QObject *> m_controls;
     QList<EditBox *> m_tabOrder;
-    QMenu *m_cardMenu = nullptr; // made on first use
+    // Made on first use, so the window starts with the layout's controls alone.
+    QMenu *m_cardMenu = nullptr;
 };
 
 } // namespace card_window

@@ -20,6 +20,9 @@ namespace {
 
 const QString kCopyEntry = QStringLiteral("复制卡片图片");
 
+// The menu a click opens: none, the card's, or the standard one of a field.
+enum class Menu { None, Card, FieldsOwn };
+
 // The open popup menu, or null.
 QMenu *openMenu()
 {
@@ -39,6 +42,8 @@ void closeOpenMenu()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Menu)
 
 class CardMenuTest : public QObject {
     Q_OBJECT
@@ -61,7 +66,6 @@ void CardMenuTest::init()
     m_card = card_test::buildCardWindow();
     QVERIFY(m_card->window);
     QVERIFY(QTest::qWaitForWindowExposed(m_card->window.get()));
-    QTRY_VERIFY(m_card->ticks > 0);
 }
 
 void CardMenuTest::cleanup()
@@ -74,34 +78,35 @@ void CardMenuTest::menuOnlyOverTheCard_data()
 {
     QTest::addColumn<QPoint>("position");
     QTest::addColumn<Qt::MouseButton>("button");
-    QTest::addColumn<bool>("cardMenu");
+    QTest::addColumn<Menu>("menu");
 
-    QTest::newRow("card picture") << QPoint(300, 40) << Qt::RightButton << true;
-    QTest::newRow("card picture, last shown pixel") << QPoint(624, 343) << Qt::RightButton << true;
-    QTest::newRow("avatar inside the card picture (图片框2)") << QPoint(30, 100) << Qt::RightButton << true;
-    QTest::newRow("avatar beside the card picture (图片框5)") << QPoint(30, 290) << Qt::RightButton << true;
-    QTest::newRow("coin label inside the card picture (透明标签1)") << QPoint(150, 103) << Qt::RightButton << true;
-    QTest::newRow("nickname label (透明标签13)") << QPoint(60, 106) << Qt::RightButton << true;
-    QTest::newRow("reason label (透明标签20)") << QPoint(400, 106) << Qt::RightButton << true;
-    QTest::newRow("left click on the card") << QPoint(300, 40) << Qt::LeftButton << false;
-    QTest::newRow("window background just below the card") << QPoint(300, 344) << Qt::RightButton << false;
-    QTest::newRow("column heading (透明标签26)") << QPoint(20, 356) << Qt::RightButton << false;
-    QTest::newRow("help label (透明标签25)") << QPoint(20, 540) << Qt::RightButton << false;
-    QTest::newRow("logo (图片框8)") << QPoint(560, 560) << Qt::RightButton << false;
-    QTest::newRow("field (编辑框1), its own menu") << QPoint(120, 394) << Qt::RightButton << false;
+    QTest::newRow("card picture") << QPoint(300, 40) << Qt::RightButton << Menu::Card;
+    QTest::newRow("card picture, last shown pixel") << QPoint(624, 343) << Qt::RightButton << Menu::Card;
+    QTest::newRow("avatar inside the card picture (图片框2)") << QPoint(30, 100) << Qt::RightButton << Menu::Card;
+    QTest::newRow("avatar beside the card picture (图片框5)") << QPoint(30, 290) << Qt::RightButton << Menu::Card;
+    QTest::newRow("coin label inside the card picture (透明标签1)") << QPoint(150, 103) << Qt::RightButton << Menu::Card;
+    QTest::newRow("nickname label (透明标签13)") << QPoint(60, 106) << Qt::RightButton << Menu::Card;
+    QTest::newRow("reason label (透明标签20)") << QPoint(400, 106) << Qt::RightButton << Menu::Card;
+    QTest::newRow("left click on the card") << QPoint(300, 40) << Qt::LeftButton << Menu::None;
+    QTest::newRow("window background just below the card") << QPoint(300, 344) << Qt::RightButton << Menu::None;
+    QTest::newRow("column heading (透明标签26)") << QPoint(20, 356) << Qt::RightButton << Menu::None;
+    QTest::newRow("help label (透明标签25)") << QPoint(20, 540) << Qt::RightButton << Menu::None;
+    QTest::newRow("logo (图片框8)") << QPoint(560, 560) << Qt::RightButton << Menu::None;
+    QTest::newRow("field (编辑框1)") << QPoint(120, 394) << Qt::RightButton << Menu::FieldsOwn;
 }
 
 void CardMenuTest::menuOnlyOverTheCard()
 {
     QFETCH(QPoint, position);
     QFETCH(Qt::MouseButton, button);
-    QFETCH(bool, cardMenu);
+    QFETCH(Menu, menu);
 
     // Through the platform window, as the desktop delivers a click: a right
     // press becomes a context menu event for the control under the pointer.
     QTest::mouseClick(windowHandle(), button, {}, position);
     QApplication::processEvents();
-    QCOMPARE(isCardMenu(openMenu()), cardMenu);
+    const QMenu *shown = openMenu();
+    QCOMPARE(!shown ? Menu::None : isCardMenu(shown) ? Menu::Card : Menu::FieldsOwn, menu);
 }
 
 void CardMenuTest::copyGivesTheCardAsShown()
