@@ -1,5 +1,6 @@
 #include "card_fixture.h"
 #include "edit_box.h"
+#include "qt_translation.h"
 #include "trans_label.h"
 
 #include <QAction>
@@ -37,6 +38,9 @@ private slots:
     void pastedLineBreaksBecomeSpaces_data();
     void pastedLineBreaksBecomeSpaces();
     void pasteIsUndoneOnItsOwn();
+    void editingMenuInTheLocaleLanguage_data();
+    void editingMenuInTheLocaleLanguage();
+    void editingMenuInTheSystemLanguage();
 
 private:
     EditBox *field(const char *name) const;
@@ -467,6 +471,50 @@ void EditBoxTest::pasteIsUndoneOnItsOwn()
     QCOMPARE(nickname->text(), QStringLiteral("ab"));
     QTest::keyClick(nickname, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(nickname->text(), QString());
+}
+
+void EditBoxTest::editingMenuInTheLocaleLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("texts");
+    const QStringList english{"&Undo", "Cu&t", "&Copy", "&Paste", "Select All"};
+    QTest::newRow("Chinese") << "zh_CN" << QStringList{"撤消(&U)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "全选"};
+    QTest::newRow("C") << "C" << english;
+    QTest::newRow("no catalogue") << "sw_KE" << english;
+    QTest::newRow("right to left") << "he_IL" << QStringList{};
+}
+
+void EditBoxTest::editingMenuInTheLocaleLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, texts);
+    shell::installQtTranslation(QLocale(locale));
+    QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(m_card->window->layoutDirection(), Qt::LeftToRight);
+
+    EditBox *nickname = field("编辑框1");
+    QTest::keyClicks(nickname, "ab");
+    QTest::keyClick(nickname, Qt::Key_Home, Qt::ShiftModifier);
+    for (const QString &text : texts) {
+        QVERIFY2(editingMenuAction(nickname, text), qPrintable(text));
+        QApplication::activePopupWidget()->close();
+    }
+    // Paste is found in every language.
+    QApplication::clipboard()->setText(QStringLiteral("c\nd"));
+    QAction *paste = editingMenuAction(nickname, QLineEdit::tr("&Paste"));
+    QVERIFY(paste);
+    paste->trigger();
+    QApplication::activePopupWidget()->close();
+    QCOMPARE(nickname->text(), QStringLiteral("c d"));
+}
+
+void EditBoxTest::editingMenuInTheSystemLanguage()
+{
+    // CTest runs the suite under C.UTF-8 and zh_CN.UTF-8; the fixture loads
+    // the catalogue as start-up does.
+    const bool chinese = QLocale::system().language() == QLocale::Chinese;
+    QVERIFY(editingMenuAction(field("编辑框1"), chinese ? QStringLiteral("粘贴(&P)") : QStringLiteral("&Paste")));
+    QApplication::activePopupWidget()->close();
 }
 
 QTEST_MAIN(EditBoxTest)
