@@ -304,19 +304,9 @@ void TransLabelTest::digitsFitInThirteenPixels()
     QFETCH(QString, name);
     TransLabel *target = m_labels.value(name);
     target->resize(target->width(), 32);
-    target->setCaption(QStringLiteral("+ 9999 8086"));
-    const QRect rect = card_test::windowRectOf(target);
-    const QImage drawn = shown(rect);
-    const QImage beneath = picture(rect);
-    int lowestInk = -1;
-    for (int y = 0; y < drawn.height(); ++y) {
-        for (int x = 0; x < drawn.width(); ++x) {
-            if (drawn.pixel(x, y) != beneath.pixel(x, y))
-                lowestInk = y;
-        }
-    }
-    QVERIFY(lowestInk >= 0);
-    QVERIFY2(lowestInk < 13, qPrintable(QStringLiteral("ink down to row %1").arg(lowestInk)));
+    const QList<int> rows = inkRows(target, QStringLiteral("+ 9999 8086"), 0);
+    QVERIFY(!rows.isEmpty());
+    QVERIFY2(rows.last() < 13, qPrintable(QStringLiteral("ink down to row %1").arg(rows.last())));
 }
 
 // The rows of the label in which the caption, drawn over the card picture,
