@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "base_directory.h"
+#include "desktop_settings.h"
 #include "edit_box.h"
 #include "fatal_error.h"
 #include "field_routines.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 
 #include <cstdlib>
+#include <optional>
 
 namespace shell {
 
@@ -25,6 +27,14 @@ void exitRoutine()
 // The program writes nothing to the terminal, whatever the platform says.
 void dropMessage(QtMsgType, const QMessageLogContext &, const QString &)
 {
+}
+
+// While the application is made, Qt's one fatal message means that no window
+// system could be opened; Qt would abort silently, so the program says why.
+void startupMessage(QtMsgType type, const QMessageLogContext &, const QString &)
+{
+    if (type == QtFatalMsg)
+        reportStartFailure(windowSystemFailureLine(QProcessEnvironment::systemEnvironment()));
 }
 
 card_window::CardWindowHandlers handlers(const QString &programPath)
@@ -51,12 +61,17 @@ Globals &globals()
 
 int runCardApplication(int argc, char **argv, const card_window::ControlCreationCheck &canCreate)
 {
-    qInstallMessageHandler(dropMessage);
     // The command line is ignored: Qt would otherwise take options such as
     // -stylesheet, -reverse or -qwindowgeometry from it. Only the program's
     // own name is passed on.
     int programNameOnly = argc > 0 ? 1 : 0;
-    QApplication application(programNameOnly, argv);
+    std::optional<QApplication> application;
+    {
+        qInstallMessageHandler(startupMessage);
+        const EnvironmentOverride desktop(desktopSettings(QProcessEnvironment::systemEnvironment()));
+        application.emplace(programNameOnly, argv);
+        qInstallMessageHandler(dropMessage);
+    }
 
     const QString programPath = QCoreApplication::applicationFilePath();
     QDir::setCurrent(baseDirectoryOf(programPath));

@@ -1,3 +1,5 @@
+#include "desktop_settings.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -6,9 +8,11 @@
 #include <cstdio>
 
 // screen_pixels X Y WIDTH HEIGHT: the colours of that rectangle of the screen,
-// row by row, one "#rrggbb" a line.
+// row by row, one "#rrggbb" a line. Read in device pixels, like the program
+// draws, whatever scale the desktop asks for.
 int main(int argc, char **argv)
 {
+    const shell::EnvironmentOverride desktop(shell::desktopSettings(QProcessEnvironment::systemEnvironment()));
     QGuiApplication application(argc, argv);
     if (argc != 5)
         return 2;
