@@ -174,6 +174,16 @@ void CardWindow::setCaption(const QString &caption)
     setWindowTitle(caption.isEmpty() ? QStringLiteral("\u200B") : caption);
 }
 
+void CardWindow::changeEvent(QEvent *event)
+{
+    // A fixed dialog frame has no fullscreen, but window managers offer it
+    // to any normal window; taking the state back returns the frame to where
+    // and how it was.
+    if (event->type() == QEvent::WindowStateChange && windowState().testFlag(Qt::WindowFullScreen))
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+    QWidget::changeEvent(event);
+}
+
 bool CardWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && qobject_cast<EditBox *>(watched)) {

@@ -57,6 +57,7 @@ public:
     const QList<EditBox *> &tabOrder() const { return m_tabOrder; }
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
