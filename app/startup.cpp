@@ -6,10 +6,10 @@
 #include "fatal_error.h"
 #include "field_routines.h"
 #include "profile_link.h"
+#include "program_file.h"
 #include "title_keeper.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <cstdlib>
 #include <optional>
@@ -37,14 +37,14 @@ void startupMessage(QtMsgType type, const QMessageLogContext &, const QString &)
         reportStartFailure(windowSystemFailureLine(QProcessEnvironment::systemEnvironment()));
 }
 
-card_window::CardWindowHandlers handlers(const QString &programPath)
+card_window::CardWindowHandlers handlers(const QByteArray &programPath)
 {
     card_window::CardWindowHandlers bound;
     bound.created = [programPath](card_window::CardWindow &) {
         globals().baseDirectory = baseDirectoryOf(programPath);
     };
     bound.changed = [](card_window::CardWindow &window, card_window::EditBox &field) {
-        card_editing::runFieldRoutine(window, field, globals().baseDirectory.value_or(QString()));
+        card_editing::runFieldRoutine(window, field, globals().baseDirectory.value_or(QByteArray()));
     };
     bound.tick = [](card_window::CardWindow &window) { keepTitleAndHelpText(window, globals().titleCopy); };
     bound.logoPressed = [](card_window::CardWindow &) { card_editing::openProfilePage(); };
@@ -73,8 +73,8 @@ int runCardApplication(int argc, char **argv, const card_window::ControlCreation
         qInstallMessageHandler(dropMessage);
     }
 
-    const QString programPath = QCoreApplication::applicationFilePath();
-    QDir::setCurrent(baseDirectoryOf(programPath));
+    const QByteArray programPath = programFilePath();
+    enterDirectory(baseDirectoryOf(programPath));
     globals() = {};
     std::atexit(exitRoutine);
 

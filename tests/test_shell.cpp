@@ -53,22 +53,31 @@ private slots:
 
     void baseDirectory_data()
     {
-        QTest::addColumn<QString>("programPath");
-        QTest::addColumn<QString>("runDirectory");
-        QTest::addColumn<QString>("baseDirectory");
-        QTest::newRow("nested") << "/opt/tools/card/rating-card" << "/opt/tools/card" << "/opt/tools/card/";
-        QTest::newRow("root-level program") << "/rating-card" << "" << "/";
-        QTest::newRow("no separator") << "rating-card" << "" << "/";
-        QTest::newRow("directory named with 淺") << "/home/u/淺草/rating-card" << "/home/u/淺草" << "/home/u/淺草/";
-        QTest::newRow("name ending in 淺") << "/home/淺/rating-card" << "/home/淺" << "/home/淺/";
-        QTest::newRow("spaces kept") << "/a b/c /rating-card" << "/a b/c " << "/a b/c /";
+        QTest::addColumn<QByteArray>("programPath");
+        QTest::addColumn<QByteArray>("runDirectory");
+        QTest::addColumn<QByteArray>("baseDirectory");
+        QTest::newRow("nested") << QByteArray("/opt/tools/card/rating-card") << QByteArray("/opt/tools/card")
+                                << QByteArray("/opt/tools/card/");
+        QTest::newRow("root-level program") << QByteArray("/rating-card") << QByteArray() << QByteArray("/");
+        QTest::newRow("no separator") << QByteArray("rating-card") << QByteArray() << QByteArray("/");
+        QTest::newRow("directory named with 淺") << u"/home/u/淺草/rating-card"_qs.toUtf8()
+                                                << u"/home/u/淺草"_qs.toUtf8() << u"/home/u/淺草/"_qs.toUtf8();
+        QTest::newRow("name ending in 淺") << u"/home/淺/rating-card"_qs.toUtf8() << u"/home/淺"_qs.toUtf8()
+                                          << u"/home/淺/"_qs.toUtf8();
+        QTest::newRow("spaces kept") << QByteArray("/a b/c /rating-card") << QByteArray("/a b/c ")
+                                     << QByteArray("/a b/c /");
+        QTest::newRow("Latin-1 folder name, not UTF-8") << QByteArray("/home/u/caf\xe9/rating-card")
+                                                         << QByteArray("/home/u/caf\xe9")
+                                                         << QByteArray("/home/u/caf\xe9/");
+        QTest::newRow("GBK 淺 ends in a backslash byte") << QByteArray("/d/\x9c\x5c/rating-card")
+                                                          << QByteArray("/d/\x9c\x5c") << QByteArray("/d/\x9c\x5c/");
     }
 
     void baseDirectory()
     {
-        QFETCH(QString, programPath);
-        QFETCH(QString, runDirectory);
-        QFETCH(QString, baseDirectory);
+        QFETCH(QByteArray, programPath);
+        QFETCH(QByteArray, runDirectory);
+        QFETCH(QByteArray, baseDirectory);
         QCOMPARE(shell::runDirectoryOf(programPath), runDirectory);
         QCOMPARE(shell::baseDirectoryOf(programPath), baseDirectory);
     }
