@@ -176,11 +176,12 @@ void CardWindow::setCaption(const QString &caption)
 
 void CardWindow::changeEvent(QEvent *event)
 {
-    // A fixed dialog frame has no fullscreen, but window managers offer it
-    // to any normal window; taking the state back returns the frame to where
-    // and how it was.
-    if (event->type() == QEvent::WindowStateChange && windowState().testFlag(Qt::WindowFullScreen))
-        setWindowState(windowState() & ~Qt::WindowFullScreen);
+    // A fixed dialog frame has no fullscreen and no maximize, but window
+    // managers may grant either on request (wmctrl, a pager); taking the
+    // state back returns the frame to where and how it was.
+    constexpr Qt::WindowStates kRefused = Qt::WindowFullScreen | Qt::WindowMaximized;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & kRefused))
+        setWindowState(windowState() & ~kRefused);
     QWidget::changeEvent(event);
 }
 
