@@ -20,31 +20,12 @@ FrameAnimator::~FrameAnimator()
     stop();
 }
 
-void FrameAnimator::prepareFor(const Drawing &drawing)
-{
-    m_drawing = drawing;
-    m_preparedWhole = false;
-    m_scaler.reset();
-    m_prepared = {};
-    const QRect source = drawing.source & QRect(QPoint(), m_size);
-    auto frame = pictures::allocateImage(drawing.size.width(), drawing.size.height());
-    if (source.isEmpty() || !frame)
-        return;
-    m_scaler.emplace(pictures::PixelRect{source.x(), source.y(), source.width(), source.height()},
-                     drawing.size.width(), drawing.size.height(),
-                     drawing.smooth ? pictures::AreaScaler::Filter::Average : pictures::AreaScaler::Filter::Pick);
-    m_prepared = std::move(*frame);
-}
-
 QImage FrameAnimator::frameForPaint(const Drawing &drawing)
 {
     if (!m_source)
         return {};
     if (!m_started) {
-        {
-            const std::lock_guard lock(m_canvasLock);
-            prepareFor(drawing);
-        }
+        m_requested = drawing;
         m_started = true;
         m_worker = std::thread(&FrameAnimator::run, this);
         return {};
@@ -52,11 +33,9 @@ QImage FrameAnimator::frameForPaint(const Drawing &drawing)
     QImage frame(drawing.size, QImage::Format_RGB32);
     if (frame.isNull())
         return frame;
-    const std::lock_guard lock(m_canvasLock);
-    // A new drawing size is prepared by the worker at its next frame.
-    if (!(drawing == m_drawing))
-        prepareFor(drawing);
-    if (!m_preparedWhole)
+    const std::lock_guard lock(m_frameLock);
+    m_requested = drawing;
+    if (m_preparedFor != drawing || m_prepared.isNull())
         return {};
     for (int y = 0; y < m_prepared.height; ++y) {
         const auto row = m_prepared.pixels.begin() + std::ptrdiff_t(y) * m_prepared.width;
@@ -77,30 +56,56 @@ void FrameAnimator::stop()
     m_worker.join();
 }
 
+FrameAnimator::Preparation FrameAnimator::prepare(const Drawing &drawing) const
+{
+    Preparation preparation{drawing, {}, {}};
+    const QRect source = drawing.source & QRect(QPoint(), m_size);
+    auto frame = pictures::allocateImage(drawing.size.width(), drawing.size.height());
+    if (source.isEmpty() || !frame)
+        return preparation;
+    preparation.scaler.emplace(pictures::PixelRect{source.x(), source.y(), source.width(), source.height()},
+                               drawing.size.width(), drawing.size.height(),
+                               drawing.smooth ? pictures::AreaScaler::Filter::Average
+                                              : pictures::AreaScaler::Filter::Pick);
+    preparation.frame = std::move(*frame);
+    const pictures::Image &canvas = m_source->canvas();
+    preparation.scaler->update(canvas, {0, 0, canvas.width, canvas.height}, preparation.frame);
+    return preparation;
+}
+
 void FrameAnimator::run()
 {
     using Clock = std::chrono::steady_clock;
     QWidget *box = m_box;
+    Drawing requested;
+    {
+        const std::lock_guard lock(m_frameLock);
+        requested = m_requested;
+    }
+    Preparation preparation = prepare(requested);
     for (;;) {
         const auto frameStart = Clock::now();
-        int delayMs;
+        const int frame = m_source->advance();
+        // A paint that asks for another drawing gets it from the next frame on.
+        if (requested != preparation.drawing)
+            preparation = prepare(requested);
+        else if (preparation.scaler)
+            preparation.scaler->update(m_source->canvas(), m_source->changedRect(), preparation.frame);
         {
-            const std::lock_guard lock(m_canvasLock);
-            m_currentFrame.store(m_source->advance());
-            delayMs = m_source->delayMs();
-            if (m_scaler) {
-                const pictures::Image &canvas = m_source->canvas();
-                const pictures::PixelRect whole{0, 0, canvas.width, canvas.height};
-                m_scaler->update(canvas, m_preparedWhole ? m_source->changedRect() : whole, m_prepared);
-                m_preparedWhole = true;
-            }
+            const std::lock_guard lock(m_frameLock);
+            m_prepared.pixels.assign(preparation.frame.pixels.begin(), preparation.frame.pixels.end());
+            m_prepared.width = preparation.frame.width;
+            m_prepared.height = preparation.frame.height;
+            m_preparedFor = preparation.drawing;
+            m_currentFrame.store(frame);
+            requested = m_requested;
         }
         // Queued with the box as context: it runs on the GUI thread, and is
         // dropped if the box is gone by then.
         QMetaObject::invokeMethod(box, [box] { box->update(); }, Qt::QueuedConnection);
 
         std::unique_lock lock(m_stopLock);
-        if (m_stopChanged.wait_until(lock, frameStart + std::chrono::milliseconds(delayMs),
+        if (m_stopChanged.wait_until(lock, frameStart + std::chrono::milliseconds(m_source->delayMs()),
                                      [this] { return m_stopRequested; }))
             return;
     }

@@ -18,11 +18,13 @@ class QWidget;
 namespace card_window {
 
 // Plays an animation for one picture box. A worker thread has the frame
-// source compose each frame onto its canvas, prepares what the box draws of
-// it (scaled to the drawing size, for the changed part only) and asks the box
-// to repaint; a paint copies only that prepared frame. Canvas and prepared
-// frame are shared under one lock. The worker never waits for the GUI thread,
-// so stopping (flag, then join) from it cannot deadlock.
+// source compose each frame onto its canvas, updates what the box draws of
+// it (scaled to the drawing size, for the changed part only), hands that
+// prepared frame over and asks the box to repaint; a paint copies only the
+// prepared frame. Only the worker touches the canvas, so the lock guards just
+// the hand-over of box-sized frames and is never held for longer than a copy
+// of one. The worker never waits for the GUI thread, so stopping (flag, then
+// join) from it cannot deadlock.
 class FrameAnimator {
 public:
     // What a box draws of the canvas: the source rectangle of the canvas,
@@ -45,8 +47,8 @@ public:
 
     // For a paint of the box: the first call starts the worker and gives a
     // null image (the box shows its background), as do calls before the
-    // worker has prepared a frame for this drawing; later ones give a copy of
-    // the prepared frame, of drawing.size.
+    // worker has prepared a frame for this drawing (it does at its next
+    // frame); later ones give a copy of the prepared frame, of drawing.size.
     QImage frameForPaint(const Drawing &drawing);
 
     // Asks the worker to stop and waits until it has; the worker notices the
@@ -55,24 +57,29 @@ public:
     void stop();
 
     bool isRunning() const { return m_worker.joinable(); }
-    // The index of the frame on the canvas, -1 before the first.
+    // The index of the frame handed over for paints, -1 before the first.
     int currentFrame() const { return m_currentFrame.load(); }
 
 private:
+    // What the worker keeps to update the frame for one drawing.
+    struct Preparation {
+        Drawing drawing;
+        std::optional<pictures::AreaScaler> scaler;
+        pictures::Image frame;
+    };
+
     void run();
-    // Under the canvas lock: a scaler and a frame for drawing; the worker
-    // fills the whole frame at its next step.
-    void prepareFor(const Drawing &drawing);
+    // The worker's frame for drawing, made whole from the canvas.
+    Preparation prepare(const Drawing &drawing) const;
 
     QWidget *m_box;
-    std::unique_ptr<pictures::FrameSource> m_source;
+    std::unique_ptr<pictures::FrameSource> m_source; // the worker's only, once it runs
     QSize m_size;
-    std::mutex m_canvasLock;
-    // Guarded by m_canvasLock.
-    Drawing m_drawing;
-    std::optional<pictures::AreaScaler> m_scaler;
+    std::mutex m_frameLock;
+    // Guarded by m_frameLock: what paints ask for, and the frame handed over.
+    Drawing m_requested;
+    std::optional<Drawing> m_preparedFor;
     pictures::Image m_prepared;
-    bool m_preparedWhole = false;
 
     std::mutex m_stopLock;
     std::condition_variable m_stopChanged;

@@ -271,7 +271,6 @@ void PicBox::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), m_background);
     drawBorder(painter);
     if (m_animator) {
-        // The canvas changes from frame to frame, so nothing is kept of it.
         drawAnimation(painter);
     } else if (m_picture && !m_picture->image.isNull()) {
         // A view of the decoded pixels, which are opaque after composing.
