@@ -77,18 +77,17 @@ void FrameAnimator::run()
 {
     using Clock = std::chrono::steady_clock;
     QWidget *box = m_box;
-    Drawing requested;
-    {
+    const auto requested = [this] {
         const std::lock_guard lock(m_frameLock);
-        requested = m_requested;
-    }
-    Preparation preparation = prepare(requested);
+        return m_requested;
+    };
+    Preparation preparation = prepare(requested());
     for (;;) {
         const auto frameStart = Clock::now();
         const int frame = m_source->advance();
-        // A paint that asks for another drawing gets it from the next frame on.
-        if (requested != preparation.drawing)
-            preparation = prepare(requested);
+        // A paint that asked for another drawing gets it with this frame.
+        if (const Drawing drawing = requested(); drawing != preparation.drawing)
+            preparation = prepare(drawing);
         else if (preparation.scaler)
             preparation.scaler->update(m_source->canvas(), m_source->changedRect(), preparation.frame);
         {
@@ -98,7 +97,6 @@ void FrameAnimator::run()
             m_prepared.height = preparation.frame.height;
             m_preparedFor = preparation.drawing;
             m_currentFrame.store(frame);
-            requested = m_requested;
         }
         // Queued with the box as context: it runs on the GUI thread, and is
         // dropped if the box is gone by then.

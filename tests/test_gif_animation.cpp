@@ -122,6 +122,7 @@ private slots:
     void stopEndsTheWorkerInItsWait();
     void paintsDrawThePreparedFrameOnly();
     void preparedFrameAveragesTheCanvas();
+    void newDrawingSizeComesWithTheNextFrame();
     void firstPaintStartsTheAnimation();
     void transparencyStillVersusAnimated();
     void sameGifAgainRestartsAtFirstFrame();
@@ -232,6 +233,24 @@ void TestGifAnimation::preparedFrameAveragesTheCanvas()
         for (int x = 0; x < 24; ++x)
             QCOMPARE(frame.pixel(x, y), qRgb(255, 0, 0));
     }
+}
+
+// A paint that asks for another drawing size gets a frame of that size from
+// the worker's next frame on, made whole from the canvas.
+void TestGifAnimation::newDrawingSizeComesWithTheNextFrame()
+{
+    QWidget box;
+    FrameAnimator animator(&box, playerOf(colourCycle(2, 20, 40)));
+    paintOnce(animator);
+    QTRY_VERIFY(!paintOnce(animator).isNull());
+    const FrameAnimator::Drawing smaller{QRect(0, 0, 40, 40), QSize(12, 30), true};
+    QImage frame = animator.frameForPaint(smaller);
+    QVERIFY(frame.isNull());
+    QTRY_VERIFY(!(frame = animator.frameForPaint(smaller)).isNull());
+    QCOMPARE(frame.size(), QSize(12, 30));
+    // One whole frame of one colour, red or green, without the background.
+    QVERIFY(frame.pixel(0, 0) == qRgb(255, 0, 0) || frame.pixel(0, 0) == qRgb(0, 255, 0));
+    QCOMPARE(frame.pixel(11, 29), frame.pixel(0, 0));
 }
 
 void TestGifAnimation::firstPaintStartsTheAnimation()
