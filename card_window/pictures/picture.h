@@ -43,6 +43,9 @@ struct DecodedPicture {
     std::shared_ptr<const GifAnimation> animation;
 };
 
+// The recognition rules look at no more than this many first bytes.
+inline constexpr std::size_t kRecognitionBytes = 8;
+
 // The format named by the first 8 bytes, or nothing when fewer than 8 bytes
 // are given or no rule matches.
 std::optional<PictureFormat> recognizeFormat(Bytes bytes);
