@@ -1,10 +1,13 @@
 #include "decoders.h"
 
+#include "exif_orientation.h"
 #include "size_caps.h"
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <jpeglib.h>
 
@@ -18,6 +21,10 @@
 // - A progressive stream with more than kMaxProgressiveScans scans is refused:
 //   crafted streams with endless tiny scans take minutes to decode, and no
 //   real encoder writes that many.
+// - The EXIF orientation of the first APP1 "Exif" segment is honoured,
+//   mirrored values included, since cameras and phones store their pixels
+//   sideways and every viewer turns them upright (see exif_orientation.h).
+//   Rows are placed upright as they are decoded, so no second image is made.
 
 namespace pictures {
 
@@ -57,6 +64,21 @@ void limitScans(j_common_ptr info)
         exitToCaller(info);
 }
 
+constexpr int kApp1 = JPEG_APP0 + 1;
+
+// The orientation of the first APP1 segment that is an EXIF block, or 1.
+int orientationOf(const jpeg_decompress_struct &info)
+{
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+        if (marker->marker != kApp1)
+            continue;
+        const Bytes data(marker->data, marker->data_length);
+        if (data.size() >= 4 && std::equal(data.begin(), data.begin() + 4, "Exif"))
+            return exifOrientation(data);
+    }
+    return 1;
+}
+
 std::uint32_t fromInvertedCmyk(const JSAMPLE *cmyk)
 {
     const unsigned k = cmyk[3];
@@ -82,6 +104,7 @@ bool readJpeg(JpegReader &reader, Bytes bytes, std::optional<Image> &image)
     info.progress = &reader.progress;
 
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_save_markers(&info, kApp1, 0xffff);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !fitsSizeCaps(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -103,25 +126,38 @@ bool readJpeg(JpegReader &reader, Bytes bytes, std::optional<Image> &image)
         return false;
     }
 
+    const int orientation = orientationOf(info);
     jpeg_start_decompress(&info);
-    image = allocateImage(info.output_width, info.output_height);
+    const std::ptrdiff_t width = info.output_width;
+    const std::ptrdiff_t height = info.output_height;
+    image = swapsSides(orientation) ? allocateImage(height, width) : allocateImage(width, height);
     if (!image) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    const JSAMPARRAY cmykRow =
-        cmyk ? (*info.mem->alloc_sarray)(j_common_ptr(&info), JPOOL_IMAGE, info.output_width * 4, 1) : nullptr;
-    const std::size_t width = info.output_width;
+    // Upright colour rows are decoded straight into the image; the others
+    // pass through one row of their own.
+    const bool direct = orientation == 1 && !cmyk;
+    const JSAMPARRAY rowBuffer =
+        direct ? nullptr : (*info.mem->alloc_sarray)(j_common_ptr(&info), JPOOL_IMAGE, info.output_width * 4, 1);
     while (info.output_scanline < info.output_height) {
-        std::uint32_t *pixels = image->pixels.data() + info.output_scanline * width;
-        JSAMPROW row = cmyk ? cmykRow[0] : reinterpret_cast<JSAMPROW>(pixels);
+        const std::ptrdiff_t y = info.output_scanline;
+        JSAMPROW row = direct ? reinterpret_cast<JSAMPROW>(image->pixels.data() + y * width) : rowBuffer[0];
         // The memory source never suspends; a short read would leave the
         // remaining rows opaque black as allocated.
         if (jpeg_read_scanlines(&info, &row, 1) != 1)
             break;
-        if (cmyk) {
-            for (std::size_t x = 0; x < width; ++x)
-                pixels[x] = fromInvertedCmyk(row + 4 * x);
+        if (direct)
+            continue;
+        const RowPlacement place = placeRow(orientation, width, height, y);
+        std::uint32_t *pixels = image->pixels.data();
+        for (std::ptrdiff_t x = 0; x < width; ++x) {
+            std::uint32_t pixel;
+            if (cmyk)
+                pixel = fromInvertedCmyk(row + 4 * x);
+            else
+                std::memcpy(&pixel, row + 4 * x, sizeof pixel);
+            pixels[place.start + x * place.step] = pixel;
         }
     }
     if (info.output_scanline == info.output_height)
