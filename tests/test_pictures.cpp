@@ -1,6 +1,7 @@
 #include "picture.h"
 
 #include "picture_fixtures.h"
+#include "webp_fixtures.h"
 
 #include <QMap>
 #include <QTest>
@@ -19,6 +20,11 @@ namespace {
 pictures::Bytes bytesOf(const QByteArray &array)
 {
     return {reinterpret_cast<const std::uint8_t *>(array.constData()), std::size_t(array.size())};
+}
+
+QByteArray toArray(const std::vector<std::uint8_t> &bytes)
+{
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
 }
 
 QByteArray hex(const char *text)
@@ -189,6 +195,11 @@ void TestPictures::recognizesFormatByFirstBytes_data()
     QTest::newRow("pcx 2 colours, version 3") << hex("0a03010100000000") << int(PictureFormat::Pcx2);
     QTest::newRow("pcx 2 colours, version 5") << hex("0a05010100000000") << -1;
     QTest::newRow("pcx 4 bits per pixel") << hex("0a05010400000000") << -1;
+    QTest::newRow("webp") << QByteArray("RIFF\x24\x00\x00\x00WEBPVP8 ", 16) << int(PictureFormat::Webp);
+    QTest::newRow("webp, first 12 bytes only") << QByteArray("RIFF\0\0\0\0WEBP", 12) << int(PictureFormat::Webp);
+    QTest::newRow("webp, 11 bytes") << QByteArray("RIFF\0\0\0\0WEB", 11) << -1;
+    QTest::newRow("riff wave") << QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16) << -1;
+    QTest::newRow("webp without riff") << QByteArray("RIFX\x24\x00\x00\x00WEBPVP8 ", 16) << -1;
     QTest::newRow("text") << QByteArray("hello, world\n") << -1;
 }
 
@@ -457,6 +468,22 @@ void TestPictures::rejectsBadBytes_data()
     QTest::newRow("jpeg wider than 16384") << jpegTooWide;
     QTest::newRow("jpeg with two components")
         << fixtures::encodeJpeg(fixtures::JpegKind::TwoComponents, 16, 16, grey);
+
+    const auto webpStill = toArray(webp_fixtures::stillFile(16, 16, std::vector<std::uint32_t>(256, 0x80336699u),
+                                                          webp_fixtures::Compression::Lossy));
+    const auto webpAnimation = toArray(webp_fixtures::animationFile(
+        8, 8, {webp_fixtures::solidFrame(0, 0, 8, 8, 0xffff0000u, 100), webp_fixtures::solidFrame(2, 2, 4, 4, 0xff0000ffu, 100)}));
+    QByteArray badSignature = webpStill;
+    badSignature[webpStill.indexOf("VP8 ") + 11] = 0; // the key frame's start code 9d 01 2a
+    QByteArray badFrame = webpAnimation;
+    badFrame[webpAnimation.lastIndexOf("VP8L") + 8] = 0; // the lossless signature byte 2f
+    QTest::newRow("webp cut in half") << webpStill.left(webpStill.size() / 2);
+    QTest::newRow("webp one byte short") << webpStill.chopped(1);
+    QTest::newRow("webp header only") << webpStill.left(12);
+    QTest::newRow("webp with a broken start code") << badSignature;
+    QTest::newRow("webp with an unknown chunk only") << QByteArray("RIFF\x0c\0\0\0WEBPXXXX\0\0\0\0", 20);
+    QTest::newRow("animated webp one byte short") << webpAnimation.chopped(1);
+    QTest::newRow("animated webp with a broken frame") << badFrame;
 }
 
 void TestPictures::rejectsBadBytes()
