@@ -32,6 +32,11 @@ namespace {
 
 constexpr int kMaxProgressiveScans = 500;
 
+// Rows decoded at a time when they are turned or converted on their way
+// into the image: 16 rows of 4-byte pixels fill a 64-byte cache line of
+// each column they become.
+constexpr JDIMENSION kBandRows = 16;
+
 // libjpeg writes each pixel of these orders as the 0xAARRGGBB word of Image,
 // with alpha 255.
 constexpr J_COLOR_SPACE kWordColorSpace = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
@@ -135,29 +140,50 @@ bool readJpeg(JpegReader &reader, Bytes bytes, std::optional<Image> &image)
         jpeg_destroy_decompress(&info);
         return false;
     }
-    // Upright colour rows are decoded straight into the image; the others
-    // pass through one row of their own.
+    // Upright colour rows are decoded straight into the image. The others
+    // pass through a band of rows, which is placed column by column where
+    // its rows become columns, so that the writes stay close together.
     const bool direct = orientation == 1 && !cmyk;
-    const JSAMPARRAY rowBuffer =
-        direct ? nullptr : (*info.mem->alloc_sarray)(j_common_ptr(&info), JPOOL_IMAGE, info.output_width * 4, 1);
+    const JDIMENSION bandRows = direct ? 1 : kBandRows;
+    const JSAMPARRAY band =
+        direct ? nullptr : (*info.mem->alloc_sarray)(j_common_ptr(&info), JPOOL_IMAGE, info.output_width * 4, bandRows);
+    std::uint32_t *pixels = image->pixels.data();
+    const auto pixelAt = [&](JDIMENSION row, std::ptrdiff_t x) {
+        std::uint32_t pixel;
+        if (cmyk)
+            pixel = fromInvertedCmyk(band[row] + 4 * x);
+        else
+            std::memcpy(&pixel, band[row] + 4 * x, sizeof pixel);
+        return pixel;
+    };
     while (info.output_scanline < info.output_height) {
-        const std::ptrdiff_t y = info.output_scanline;
-        JSAMPROW row = direct ? reinterpret_cast<JSAMPROW>(image->pixels.data() + y * width) : rowBuffer[0];
-        // The memory source never suspends; a short read would leave the
+        const std::ptrdiff_t first = info.output_scanline;
+        JSAMPROW directRow = direct ? reinterpret_cast<JSAMPROW>(pixels + first * width) : nullptr;
+        const JSAMPARRAY rows = direct ? &directRow : band;
+        // The memory source never suspends; a short read leaves the
         // remaining rows opaque black as allocated.
-        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+        JDIMENSION read = 0;
+        while (read < bandRows && info.output_scanline < info.output_height) {
+            const JDIMENSION got = jpeg_read_scanlines(&info, rows + read, bandRows - read);
+            if (got == 0)
+                break;
+            read += got;
+        }
+        if (read == 0)
             break;
         if (direct)
             continue;
-        const RowPlacement place = placeRow(orientation, width, height, y);
-        std::uint32_t *pixels = image->pixels.data();
-        for (std::ptrdiff_t x = 0; x < width; ++x) {
-            std::uint32_t pixel;
-            if (cmyk)
-                pixel = fromInvertedCmyk(row + 4 * x);
-            else
-                std::memcpy(&pixel, row + 4 * x, sizeof pixel);
-            pixels[place.start + x * place.step] = pixel;
+        RowPlacement places[kBandRows];
+        for (JDIMENSION row = 0; row < read; ++row)
+            places[row] = placeRow(orientation, width, height, first + std::ptrdiff_t(row));
+        if (swapsSides(orientation)) {
+            for (std::ptrdiff_t x = 0; x < width; ++x)
+                for (JDIMENSION row = 0; row < read; ++row)
+                    pixels[places[row].start + x * places[row].step] = pixelAt(row, x);
+        } else {
+            for (JDIMENSION row = 0; row < read; ++row)
+                for (std::ptrdiff_t x = 0; x < width; ++x)
+                    pixels[places[row].start + x * places[row].step] = pixelAt(row, x);
         }
     }
     if (info.output_scanline == info.output_height)

@@ -2,6 +2,9 @@
 
 #include <webp/demux.h>
 
+#include <bit>
+#include <cstring>
+
 namespace pictures {
 
 void WebpPlayer::DecoderDeleter::operator()(WebPAnimDecoder *decoder) const
@@ -19,7 +22,8 @@ std::optional<WebpPlayer> WebpPlayer::create(std::shared_ptr<const WebpAnimation
     WebPAnimDecoderOptions options;
     if (!WebPAnimDecoderOptionsInit(&options))
         return std::nullopt;
-    // Bytes, not words: the canvas is read byte by byte below.
+    // Blue, green, red, alpha bytes: the 0xAARRGGBB word on a little-endian
+    // machine (libwebp's animation decoder offers no ARGB order).
     options.color_mode = MODE_BGRA;
     options.use_threads = 0;
     const WebPData data{animation->bytes.data(), animation->bytes.size()};
@@ -47,11 +51,19 @@ int WebpPlayer::advance()
         m_next = 0;
         return shown;
     }
-    for (std::size_t i = 0; i < m_canvas.pixels.size(); ++i) {
-        const std::uint8_t *bgra = frame + 4 * i;
-        const std::uint32_t pixel = std::uint32_t(bgra[3]) << 24 | std::uint32_t(bgra[2]) << 16
-            | std::uint32_t(bgra[1]) << 8 | bgra[0];
-        m_canvas.pixels[i] = blendOverBackground(pixel, m_background);
+    std::vector<std::uint32_t> &pixels = m_canvas.pixels;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(pixels.data(), frame, pixels.size() * 4);
+    } else {
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const std::uint8_t *bgra = frame + 4 * i;
+            pixels[i] = std::uint32_t(bgra[3]) << 24 | std::uint32_t(bgra[2]) << 16 | std::uint32_t(bgra[1]) << 8
+                | bgra[0];
+        }
+    }
+    for (std::uint32_t &pixel : pixels) {
+        if (pixel >> 24 != 0xff)
+            pixel = blendOverBackground(pixel, m_background);
     }
     m_next = (shown + 1) % int(m_animation->durations.size());
     return shown;
