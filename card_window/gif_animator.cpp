@@ -8,9 +8,22 @@
 
 namespace card_window {
 
+template <typename Created>
+GifAnimator::GifAnimator(QWidget *box, Created player) : m_box(box)
+{
+    if (player)
+        m_player.emplace(std::move(*player));
+}
+
 GifAnimator::GifAnimator(QWidget *box, std::shared_ptr<const pictures::GifAnimation> animation,
                          std::uint32_t background)
-    : m_box(box), m_player(pictures::GifPlayer::create(std::move(animation), background))
+    : GifAnimator(box, pictures::GifPlayer::create(std::move(animation), background))
+{
+}
+
+GifAnimator::GifAnimator(QWidget *box, std::shared_ptr<const pictures::WebpAnimation> animation,
+                         std::uint32_t background)
+    : GifAnimator(box, pictures::WebpPlayer::create(std::move(animation), background))
 {
 }
 
@@ -19,11 +32,16 @@ GifAnimator::~GifAnimator()
     stop();
 }
 
+const pictures::Image &GifAnimator::canvas() const
+{
+    return std::visit([](const auto &player) -> const pictures::Image & { return player.canvas(); }, *m_player);
+}
+
 QSize GifAnimator::size() const
 {
     if (!m_player)
         return {};
-    return {m_player->animation().screenWidth, m_player->animation().screenHeight};
+    return {canvas().width, canvas().height};
 }
 
 QImage GifAnimator::canvasForPaint()
@@ -41,7 +59,7 @@ QImage GifAnimator::canvasForPaint()
     if (frame.isNull())
         return frame;
     const std::lock_guard lock(m_canvasLock);
-    const auto &pixels = m_player->canvas().pixels;
+    const auto &pixels = canvas().pixels;
     for (int y = 0; y < canvasSize.height(); ++y) {
         const auto row = pixels.begin() + std::ptrdiff_t(y) * canvasSize.width();
         std::copy(row, row + canvasSize.width(), reinterpret_cast<std::uint32_t *>(frame.scanLine(y)));
@@ -70,9 +88,13 @@ void GifAnimator::run()
         int delayMs;
         {
             const std::lock_guard lock(m_canvasLock);
-            const int frame = m_player->advance();
-            m_currentFrame.store(frame);
-            delayMs = pictures::gifFrameDelayMs(m_player->animation().frames[std::size_t(frame)]);
+            std::visit(
+                [&](auto &player) {
+                    const int frame = player.advance();
+                    m_currentFrame.store(frame);
+                    delayMs = player.delayMs(frame);
+                },
+                *m_player);
         }
         // Queued with the box as context: it runs on the GUI thread, and is
         // dropped if the box is gone by then.

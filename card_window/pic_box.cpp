@@ -144,6 +144,8 @@ void PicBox::setPicture(QByteArrayView bytes)
     m_picture = pictures::decodePicture({data, std::size_t(m_pictureData.size())});
     if (m_playsAnimation && m_picture && m_picture->animation)
         m_animator = std::make_unique<GifAnimator>(this, m_picture->animation, m_background.rgb());
+    else if (m_playsAnimation && m_picture && m_picture->webpAnimation)
+        m_animator = std::make_unique<GifAnimator>(this, m_picture->webpAnimation, m_background.rgb());
     update();
 }
 

@@ -54,7 +54,7 @@ public:
     void setPicture(QByteArrayView bytes);
     QByteArray pictureData() const { return m_pictureData; }
     bool hasPicture() const { return m_picture.has_value(); }
-    // The player of an animated GIF picture, or null.
+    // The player of an animated GIF or WebP picture, or null.
     const GifAnimator *animator() const { return m_animator.get(); }
 
 signals:

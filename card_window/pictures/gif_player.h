@@ -34,6 +34,7 @@ public:
 
     const GifAnimation &animation() const { return *m_animation; }
     const Image &canvas() const { return m_canvas; }
+    int delayMs(int frame) const { return gifFrameDelayMs(m_animation->frames[std::size_t(frame)]); }
 
 private:
     GifPlayer(std::shared_ptr<const GifAnimation> animation, Image canvas);

@@ -14,10 +14,7 @@ empty=$(avatar_colours)
 [ "$(wc -l <<<"$empty")" = 1 ] || fail "the empty avatar is not one plain colour: $empty"
 
 echo "-- the name of a PNG beside the program shows it"
-# Into the avatar field of card row 1, at 8, 384, 72 x 21 in the window.
-xdotool mousemove $((x + 44)) $((y + 394)) click 1
-xdotool type --delay 40 "$avatar_name"
-sleep 0.5
+type_avatar_name 1 "$avatar_name"
 shown=$(avatar_colours)
 [ "$shown" = "$avatar_colour" ] || fail "the avatar shows $(tr '\n' ' ' <<<"$shown")instead of $avatar_colour"
 

@@ -1,6 +1,7 @@
-# A WebP and a photo stored sideways, typed by name into an avatar field: the
-# WebP shows its colour, and the photo stands upright, its red half at the
-# top and its blue half at the bottom, as every picture viewer shows it.
+# A WebP, an animated WebP and a photo stored sideways, typed by name into
+# avatar fields: the WebP shows its colour, the animated one plays by itself,
+# and the photo stands upright, its red half at the top and its blue half at
+# the bottom, as every picture viewer shows it.
 source "$(dirname "$0")/desktop.sh"
 
 # 32 x 32 lossless WebP, every pixel RGB (30, 160, 90).
@@ -10,10 +11,16 @@ webp_colour='#1ea05a'
 # orientation of 6: stored turned a quarter anticlockwise, so upright the
 # left half is the top.
 sideways_jpeg='/9j/4QAiRXhpZgAASUkqAAgAAAABABIBAwABAAAABgAAAAAAAAD/4AAQSkZJRgABAQAAAQABAAD/2wBDAAIBAQEBAQIBAQECAgICAgQDAgICAgUEBAMEBgUGBgYFBgYGBwkIBgcJBwYGCAsICQoKCgoKBggLDAsKDAkKCgr/2wBDAQICAgICAgUDAwUKBwYHCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgoKCgr/wAARCAAQACADAREAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAAj/xAAUEAEAAAAAAAAAAAAAAAAAAAAA/8QAFwEBAQEBAAAAAAAAAAAAAAAAAAkKCP/EABQRAQAAAAAAAAAAAAAAAAAAAAD/2gAMAwEAAhEDEQA/AJLc5rSAJjaMEFwFOM569ACY2jBBcB//2Q=='
+# 4 x 4, two frames of 200 ms: RGB (200, 30, 50), then RGB (30, 50, 200).
+animated_webp='UklGRogAAABXRUJQVlA4WAoAAAACAAAAAwAAAwAAQU5JTQYAAAAAAAAAAABBTk1GKgAAAAAAAAAAAAMAAAMAAMgAAABWUDhMEQAAAC8DwAAAB1CPIlem/4GI6H8AAEFOTUYqAAAAAAAAAAAAAwAAAwAAyAAAAFZQOEwRAAAALwPAAAAHUJl6FLn/gYjofwAA'
+first_colour='#c81e32'
+second_colour='#1e32c8'
 webp_name="e2e-avatar-$$.webp"
+animated_name="e2e-avatar-$$-animated.webp"
 jpeg_name="e2e-avatar-$$.jpg"
 beside_program "$webp_name" "$still_webp"
 beside_program "$jpeg_name" "$sideways_jpeg"
+beside_program "$animated_name" "$animated_webp"
 
 # mostly RED|BLUE "#rrggbb": the named channel is strong and the other weak,
 # with room for JPEG's rounding.
@@ -29,22 +36,28 @@ start_desktop 1920x1080
 open_card_window
 
 echo "-- the name of a WebP beside the program shows it"
-# Into the avatar field of card row 1, at 8, 384, 72 x 21 in the window.
-xdotool mousemove $((x + 44)) $((y + 394)) click 1
-xdotool type --delay 40 "$webp_name"
-sleep 0.5
+type_avatar_name 1 "$webp_name"
 shown=$(avatar_colours)
 [ "$shown" = "$webp_colour" ] || fail "the avatar shows $(tr '\n' ' ' <<<"$shown")instead of $webp_colour"
 
 echo "-- a photo stored sideways stands upright"
-# Into the avatar field of card row 2, at 8, 408; its avatar is at 22, 133.
-xdotool mousemove $((x + 44)) $((y + 418)) click 1
-xdotool type --delay 40 "$jpeg_name"
-sleep 0.5
+# Card row 2's avatar is at 22, 133 in the window.
+type_avatar_name 2 "$jpeg_name"
 top=$("$SCREEN_PIXELS" $((x + 34)) $((y + 136)) 1 1)
 bottom=$("$SCREEN_PIXELS" $((x + 34)) $((y + 153)) 1 1)
 mostly RED "$top" || fail "the top of the avatar is $top, not red"
 mostly BLUE "$bottom" || fail "the bottom of the avatar is $bottom, not blue"
+
+echo "-- an animated WebP plays by itself"
+# Card row 3's avatar is at 22, 170 in the window.
+type_avatar_name 3 "$animated_name"
+seen=""
+for _ in $(seq 40); do
+  seen+="$("$SCREEN_PIXELS" $((x + 34)) $((y + 182)) 1 1)"$'\n'
+  sleep 0.05
+done
+grep -qx "$first_colour" <<<"$seen" || fail "the first frame never showed: $(sort -u <<<"$seen" | tr '\n' ' ')"
+grep -qx "$second_colour" <<<"$seen" || fail "the second frame never showed: $(sort -u <<<"$seen" | tr '\n' ' ')"
 
 close_with_escape
 echo "passed"
