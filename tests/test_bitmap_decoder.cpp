@@ -1,6 +1,6 @@
 // The bitmap decoder: every supported bit depth against pixels
 // spelled out here, the kinds it refuses, and the BMP Suite in
-// ../shared/corpus/bmpsuite with Qt's own reader as the reference.
+// tests/data/bmpsuite with Qt's own reader as the reference.
 
 #include "decoder_test_support.h"
 #include "decoders.h"
@@ -93,7 +93,7 @@ void addDecodes(const char *name, const Dib &dib, std::uint32_t gap = 0)
 
 QString corpus(const QString &relative)
 {
-    return QStringLiteral(CORPUS_DIR "/bmpsuite/") + relative;
+    return QStringLiteral(TEST_DATA_DIR "/bmpsuite/") + relative;
 }
 
 QByteArray readFile(const QString &path)

@@ -13,8 +13,8 @@ using Pixels = QList<quint32>;
 namespace {
 
 constexpr quint32 kBox = 0xff'f0f0f0u;
-const QString kPygif = QStringLiteral(CORPUS_DIR "/gif-suite/pygif/");
-const QString kPeterdn = QStringLiteral(CORPUS_DIR "/gif-suite/peterdn/gifs/");
+const QString kPygif = QStringLiteral(TEST_DATA_DIR "/pygif/");
+const QString kPeterdn = QStringLiteral(TEST_DATA_DIR "/peterdn/");
 
 // The cases where we differ from the suite's reference on purpose, with the
 // rule that makes the difference.

@@ -1,5 +1,6 @@
-// Draws the card picture, the logo and the application icon and writes them
-// as PNG files into the folder given on the command line:
+// Draws the card picture, the logo and the application icon (32 x 32 for the
+// program, 16, 128 and 256 for the desktop's icon theme) and writes them as
+// PNG files into the folder given on the command line:
 //   artwork_generator <folder>
 // Text is fitted to the glyph boxes the card's design gives, so the output
 // depends on the installed Noto CJK fonts; run with QT_QPA_PLATFORM=offscreen.
@@ -15,6 +16,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -32,6 +34,8 @@ constexpr QRgb kLogoBackground = 0xff99d9ea; // (153, 217, 234)
 constexpr QRgb kLogoGlyphs = 0xff00a2e8;     // (0, 162, 232)
 
 constexpr QSize kCardSize{630, 345};
+// The icon theme sizes besides the program's own 32 x 32 icon.
+constexpr int kDesktopIconSizes[] = {16, 128, 256};
 constexpr int kSeparatorRows[] = {88, 125, 162, 199, 236, 273, 310};
 constexpr int kSeparatorEnd = 628;
 
@@ -338,13 +342,15 @@ QImage drawLogo()
 }
 
 // A rating badge: a white star on the accent colour, plain enough to read
-// at 16 x 16.
-QImage drawAppIcon()
+// at 16 x 16. It is designed on a 32-pixel grid and drawn at each size the
+// desktop asks for, so the larger icons stay sharp instead of being blown up.
+QImage drawAppIcon(int size)
 {
-    QImage icon(32, 32, QImage::Format_ARGB32);
+    QImage icon(size, size, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
     QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 32.0, size / 32.0);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgb(kAccent));
     painter.drawRoundedRect(QRectF(1, 1, 30, 30), 7, 7);
@@ -404,7 +410,11 @@ int main(int argc, char **argv)
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const bool written = writePng(drawCardPicture(), folder.filePath("card.png"), true, 3780)
         && writePng(drawLogo(), folder.filePath("logo.png"), false, 3779)
-        && writePng(drawAppIcon(), folder.filePath("app_icon.png"), true, 3780);
+        && writePng(drawAppIcon(32), folder.filePath("app_icon.png"), true, 3780)
+        && std::all_of(std::begin(kDesktopIconSizes), std::end(kDesktopIconSizes), [&](int size) {
+               return writePng(drawAppIcon(size), folder.filePath(QStringLiteral("app_icon_%1.png").arg(size)), true,
+                               3780);
+           });
     report().flush();
     if (!written) {
         std::fprintf(stderr, "artwork_generator: cannot write into %s\n", argv[1]);

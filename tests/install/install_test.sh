@@ -1,0 +1,50 @@
+# Installs into $PREFIX and checks what a desktop needs from it: the program,
+# a valid desktop entry that starts it from there and names that folder for
+# avatars, the icon at every theme size and valid AppStream metadata, all
+# under the one application id $APP_ID.
+set -euo pipefail
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+rm -rf "$PREFIX"
+"$CMAKE" --install "$BUILD_DIR" --prefix "$PREFIX" >/dev/null
+
+program="$PREFIX/bin/rating-card"
+entry="$PREFIX/share/applications/$APP_ID.desktop"
+metainfo="$PREFIX/share/metainfo/$APP_ID.metainfo.xml"
+[ -x "$program" ] || fail "no program at $program"
+[ -f "$entry" ] || fail "no desktop entry at $entry"
+[ -f "$metainfo" ] || fail "no metainfo at $metainfo"
+
+echo "-- the validators accept both files"
+report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
+[ -z "$report" ] || fail "desktop-file-validate warns: $report"
+report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $report"
+
+echo "-- the entry starts the installed program and names its folder for avatars"
+value() { sed -n "s/^$1=//p" "$entry"; }
+[ "$(value Exec)" = "\"$program\"" ] || fail "Exec is $(value Exec)"
+[ "$(value TryExec)" = "$program" ] || fail "TryExec is $(value TryExec)"
+[ "$(value Terminal)" = false ] || fail "Terminal is $(value Terminal)"
+for key in 'Comment' 'Comment\[zh_CN\]'; do
+  [[ "$(value "$key")" == *" $PREFIX/bin" ]] || fail "$key does not end with the program's folder: $(value "$key")"
+done
+
+echo "-- one id names the entry, the icon and the metainfo"
+[ "$(value Icon)" = "$APP_ID" ] || fail "Icon is $(value Icon)"
+grep -q "<id>$APP_ID</id>" "$metainfo" || fail "the metainfo's id is not $APP_ID"
+grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo" \
+  || fail "the metainfo does not launch $APP_ID.desktop"
+
+echo "-- the icon at every theme size, of that size"
+for size in 16 32 128 256; do
+  icon="$PREFIX/share/icons/hicolor/${size}x${size}/apps/$APP_ID.png"
+  [ -f "$icon" ] || fail "no icon at $icon"
+  # Width and height are the big-endian words at bytes 16 and 20 of a PNG.
+  read -r width height < <(od -An -tu4 --endian=big -j16 -N8 "$icon")
+  [ "$width $height" = "$size $size" ] || fail "$icon is ${width}x$height"
+done
+echo "passed"
