@@ -5,6 +5,7 @@
 #include "fatal_error.h"
 #include "field_routines.h"
 #include "profile_link.h"
+#include "qt_translation.h"
 #include "title_keeper.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ int runCardApplication(int argc, char **argv, const card_window::ControlCreation
     // own name is passed on.
     int programNameOnly = argc > 0 ? 1 : 0;
     QApplication application(programNameOnly, argv);
+    installQtTranslation(QLocale::system());
 
     const QString programPath = QCoreApplication::applicationFilePath();
     QDir::setCurrent(baseDirectoryOf(programPath));

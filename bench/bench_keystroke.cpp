@@ -3,6 +3,7 @@
 // coin label, all before the key event returns. Runs on the offscreen platform
 // unless QT_QPA_PLATFORM says otherwise.
 
+#include "card_fonts.h"
 #include "card_window.h"
 #include "edit_box.h"
 #include "field_routines.h"
@@ -75,6 +76,33 @@ void BM_CaptionWriteLongest(benchmark::State &state)
     timeEach(state, [&](std::size_t index) { label->setCaption(captions[index % 2]); });
 }
 BENCHMARK(BM_CaptionWriteLongest)->Unit(benchmark::kMicrosecond);
+
+// A mixed nickname in the face the nickname labels use, beside the peer:
+// the same label in the application's default face, which under a C locale
+// draws the Chinese characters from a fallback face.
+void nicknameCaptionWrite(benchmark::State &state, const QFont &font)
+{
+    auto *label = g_window->control<card_window::TransLabel>(u"透明标签14");
+    const QFont chosen = label->font();
+    label->setFont(font);
+    const QString captions[] = {QStringLiteral("晨光 Aster"), QStringLiteral("晨光 Aster8")};
+    timeEach(state, [&](std::size_t index) { label->setCaption(captions[index % 2]); });
+    label->setFont(chosen);
+}
+
+void BM_NicknameCaptionWrite(benchmark::State &state)
+{
+    nicknameCaptionWrite(state, card_window::cardFont(card_window::CardFace::Default));
+}
+BENCHMARK(BM_NicknameCaptionWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_NicknameCaptionWriteApplicationFace(benchmark::State &state)
+{
+    QFont applicationFace = QApplication::font();
+    applicationFace.setPixelSize(12);
+    nicknameCaptionWrite(state, applicationFace);
+}
+BENCHMARK(BM_NicknameCaptionWriteApplicationFace)->Unit(benchmark::kMicrosecond);
 
 // A reason at the field's longest: the label lays out only the lines that
 // fit its rectangle, so a keystroke costs about the same as with a short one.

@@ -1,5 +1,7 @@
 #include "card_fonts.h"
 
+#include "chinese_desktop_face.h"
+
 #include <QApplication>
 
 namespace card_window {
@@ -15,6 +17,11 @@ QFont cardFont(CardFace face)
     QFont font = QApplication::font();
     switch (face) {
     case CardFace::Default:
+        // The default face of a C or Western locale has no CJK glyphs; the
+        // fallback face that draws them has a taller ascent, so Latin text
+        // would drop as soon as a Chinese character joined it.
+        if (const QString chinese = chineseDesktopFace(); !chinese.isEmpty())
+            font.setFamilies({chinese});
         break;
     case CardFace::YaHei:
         font.setFamilies({QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC")});

@@ -7,7 +7,7 @@ namespace card_window {
 // The faces the card names; where one is not installed a CJK face of the same
 // style stands in, and failing that the platform's default face.
 enum class CardFace {
-    Default, // no face named: the application's default face
+    Default, // no face named: the default face of a Chinese desktop
     YaHei,   // "微软雅黑"
     SimSun,  // "宋体"
 };

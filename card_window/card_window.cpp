@@ -6,8 +6,11 @@
 #include "pic_box.h"
 #include "trans_label.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScreen>
 #include <QTimer>
 
@@ -21,6 +24,10 @@ namespace {
 // timer facility raises any period below 10 ms to 10 ms.
 constexpr int kRequestedTickMs = 1;
 constexpr int kTimerFloorMs = 10;
+
+// The card in window client coordinates; the card picture lies at the origin,
+// so these are its own coordinates as well.
+constexpr QRect kCardRect(0, 0, kCardWidth, kCardHeight);
 
 QString nameOf(const LayoutEntry &entry)
 {
@@ -204,6 +211,32 @@ bool CardWindow::focusNextPrevChild(bool next)
 {
     moveFocus(next);
     return true;
+}
+
+QImage CardWindow::cardImage()
+{
+    QImage image(kCardRect.size(), QImage::Format_RGB32);
+    // The card runs past the window's right edge, where nothing but the card
+    // picture paints; the window then draws the part it shows over it.
+    control<QWidget>(u"图片框1")->render(&image, QPoint(), QRegion(kCardRect));
+    render(&image, QPoint(), QRegion(kCardRect & rect()));
+    return image;
+}
+
+void CardWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The controls on the card leave their context menu events to the window;
+    // the fields take theirs, and the rest of the window has no menu.
+    if (!kCardRect.contains(event->pos())) {
+        event->ignore();
+        return;
+    }
+    if (!m_cardMenu) {
+        m_cardMenu = new QMenu(this);
+        connect(m_cardMenu->addAction(QStringLiteral("复制卡片图片")), &QAction::triggered, this,
+                [this] { QGuiApplication::clipboard()->setImage(cardImage()); });
+    }
+    m_cardMenu->popup(event->globalPos());
 }
 
 void CardWindow::moveFocus(bool next)

@@ -3,12 +3,14 @@
 #include "layout_table.h"
 
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QTimer;
 
 namespace card_window {
@@ -55,10 +57,17 @@ public:
     // The thirty fields in keyboard traversal order.
     const QList<EditBox *> &tabOrder() const { return m_tabOrder; }
 
+    // The card drawn as it stands now, labels and avatars included:
+    // kCardWidth x kCardHeight from the client origin, pixel for pixel what the
+    // window shows, and past its right edge what the card picture draws there.
+    QImage cardImage();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    // Over the card: the menu that copies the card picture.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     explicit CardWindow(CardWindowHandlers handlers);
@@ -74,6 +83,8 @@ private:
     QString m_caption;
     QHash<QString, QObject *> m_controls;
     QList<EditBox *> m_tabOrder;
+    // Made on first use, so the window starts with the layout's controls alone.
+    QMenu *m_cardMenu = nullptr;
 };
 
 } // namespace card_window

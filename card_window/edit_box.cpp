@@ -3,8 +3,11 @@
 #include "card_fonts.h"
 #include "trans_label.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -52,6 +55,22 @@ QString gridPlaceOf(const Rect &fieldRect)
         }
     }
     return {};
+}
+
+QString singleLineText(QStringView text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // The LF of a CR LF pair makes its one space.
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            continue;
+        const bool lineBreak =
+            c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        line.append(lineBreak ? QChar(u' ') : c);
+    }
+    return line;
 }
 
 EditBox::EditBox(QWidget *parent) : QLineEdit(parent)
@@ -176,7 +195,98 @@ void EditBox::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    // The middle button pastes the X11 selection, as QLineEdit does.
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pasteOneLine(QClipboard::Selection);
+        event->accept();
+        return;
+    }
     QLineEdit::mouseReleaseEvent(event);
+}
+
+void EditBox::pasteOneLine(QClipboard::Mode mode)
+{
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    // An empty clipboard still replaces the selection, as in QLineEdit.
+    if (pasted.isEmpty() && !hasSelectedText())
+        return;
+    // QLineEdit's own paste is one undo step, apart from the typing around
+    // it; a selection being replaced ends the step before by itself.
+    if (!hasSelectedText())
+        endUndoStep();
+    insert(singleLineText(pasted));
+    endUndoStep();
+}
+
+void EditBox::endUndoStep()
+{
+    // QLineEdit joins consecutive insertions into one undo step and ends the
+    // step when the caret moves, so a move there and back ends it.
+    if (cursorPosition() > 0) {
+        cursorBackward(false);
+        cursorForward(false);
+    } else if (!text().isEmpty()) {
+        cursorForward(false);
+        cursorBackward(false);
+    }
+}
+
+void EditBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        pasteOneLine(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void EditBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    // QLineEdit names none of its actions; the paste action is known by its
+    // text, translated or not, before the tab that leads its shortcut.
+    const QString pasteText = QLineEdit::tr("&Paste");
+    for (QAction *action : menu->actions()) {
+        if (action->text().section(u'\t', 0, 0) != pasteText)
+            continue;
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, [this] { pasteOneLine(QClipboard::Clipboard); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void EditBox::dropEvent(QDropEvent *event)
+{
+    const QMimeData *dropped = event->mimeData();
+    const QString oneLine = dropped ? singleLineText(dropped->text()) : QString();
+    if (!dropped || oneLine == dropped->text()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    QMimeData oneLineData;
+    oneLineData.setText(oneLine);
+    QDropEvent oneLineDrop(event->position(), event->possibleActions(), &oneLineData, event->buttons(),
+                           event->modifiers());
+    QLineEdit::dropEvent(&oneLineDrop);
+    event->setDropAction(oneLineDrop.dropAction());
+    event->setAccepted(oneLineDrop.isAccepted());
+}
+
+void EditBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Some input methods paste from their clipboard history by committing.
+    const QString commit = singleLineText(event->commitString());
+    if (commit == event->commitString()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent oneLine(event->preeditString(), event->attributes());
+    oneLine.setCommitString(commit, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&oneLine);
+    event->setAccepted(oneLine.isAccepted());
 }
 
 void EditBox::paintEvent(QPaintEvent *event)

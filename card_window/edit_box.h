@@ -2,6 +2,7 @@
 
 #include "layout_table.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 
 namespace card_window {
@@ -10,12 +11,19 @@ namespace card_window {
 // its grid row and its column heading; empty for a rectangle off the grid.
 QString gridPlaceOf(const Rect &fieldRect);
 
+// The text with every line break (CR LF, CR, LF, and the Unicode line and
+// paragraph separators) made one space: a field holds one line, while its
+// label would start a new line there that the label's height cuts off.
+QString singleLineText(QStringView text);
+
 // A single-line input field of the editing grid, drawn with a classic sunken
 // edge. Its text line sits in the vertical middle of the space inside the edge
 // by the height of a "W"; a press in the bands above and below that line falls
 // on the frame and leaves the caret alone. Entering the field never selects
 // its text, and the selection it had is hidden while it is unfocused and shown
-// again when the focus comes back.
+// again when the focus comes back. Text that arrives whole (pasted, dropped
+// or committed by an input method) has its line breaks made spaces, so the
+// field, its content and the card agree.
 class EditBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -35,9 +43,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
     void placeTextLine();
+    // QLineEdit::paste() with the clipboard's line breaks made spaces.
+    void pasteOneLine(QClipboard::Mode mode);
+    void endUndoStep();
     bool claimsPress(const QMouseEvent *event) const;
 
     // The selection while the field is unfocused; anchor == cursor when none.

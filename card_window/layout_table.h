@@ -39,6 +39,11 @@ inline constexpr int kClientHeight = 600;
 inline constexpr int kOuterWidth = 631;
 inline constexpr int kOuterHeight = 625;
 
+// The card as the copy entry hands it over, from the client origin: the card
+// picture's own 630 columns (its box adds 2 of face colour) by its box's height.
+inline constexpr int kCardWidth = 630;
+inline constexpr int kCardHeight = 344;
+
 // The 69 controls in stacking order: among siblings an earlier entry lies
 // above a later one.
 inline constexpr std::array<LayoutEntry, 69> kLayout{{

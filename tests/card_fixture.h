@@ -5,6 +5,7 @@
 
 #include "card_window.h"
 #include "field_routines.h"
+#include "qt_translation.h"
 #include "startup.h"
 #include "title_keeper.h"
 
@@ -24,10 +25,12 @@ struct CardFixture {
     int ticks = 0;
 };
 
-// Builds and shows the card window wired as start-up wires it, counting the
-// change events and ticks that reach the handlers.
+// Builds and shows the card window wired as start-up wires it, with Qt's
+// catalogue of the system locale, counting the change events and ticks that
+// reach the handlers.
 inline std::unique_ptr<CardFixture> buildCardWindow()
 {
+    shell::installQtTranslation(QLocale::system());
     auto fixture = std::make_unique<CardFixture>();
     CardFixture *counts = fixture.get();
     card_window::CardWindowHandlers handlers;

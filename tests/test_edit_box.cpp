@@ -1,8 +1,12 @@
 #include "card_fixture.h"
 #include "edit_box.h"
+#include "qt_translation.h"
 #include "trans_label.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
 #include <QTestEventList>
 #include <QtTest>
 
@@ -29,10 +33,19 @@ private slots:
     void sunkenEdgeAndWhiteInside();
     void accessibleNames_data();
     void accessibleNames();
+    void singleLineText_data();
+    void singleLineText();
+    void pastedLineBreaksBecomeSpaces_data();
+    void pastedLineBreaksBecomeSpaces();
+    void pasteIsUndoneOnItsOwn();
+    void editingMenuInTheLocaleLanguage_data();
+    void editingMenuInTheLocaleLanguage();
+    void editingMenuInTheSystemLanguage();
 
 private:
     EditBox *field(const char *name) const;
     QWidget *focused() const { return QApplication::focusWidget(); }
+    static QAction *editingMenuAction(EditBox *box, const QString &text);
 
     std::unique_ptr<card_test::CardFixture> m_card;
 };
@@ -347,6 +360,161 @@ void EditBoxTest::accessibleNames()
     for (EditBox *box : m_card->window->tabOrder())
         names.insert(box->accessibleName());
     QCOMPARE(names.size(), 30);
+}
+
+// Opens the field's editing menu as a right click does and returns its
+// action with the text, shortcut aside.
+QAction *EditBoxTest::editingMenuAction(EditBox *box, const QString &text)
+{
+    const QPoint inside = box->editingRect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, inside, box->mapToGlobal(inside));
+    QApplication::sendEvent(box, &click);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        return nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text().section(u'\t', 0, 0) == text)
+            return action;
+    }
+    return nullptr;
+}
+
+void EditBoxTest::singleLineText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("no break") << "晨光 Aster" << "晨光 Aster";
+    QTest::newRow("CR LF") << "a\r\nb" << "a b";
+    QTest::newRow("LF") << "a\nb" << "a b";
+    QTest::newRow("CR") << "a\rb" << "a b";
+    QTest::newRow("LF CR is two breaks") << "a\n\rb" << "a  b";
+    QTest::newRow("blank line") << "a\r\n\r\nb" << "a  b";
+    QTest::newRow("breaks at both ends") << "\nab\r" << " ab ";
+    QTest::newRow("lone CR LF") << "\r\n" << " ";
+    QTest::newRow("Unicode separators") << QStringLiteral("a\u2028b\u2029c") << "a b c";
+    QTest::newRow("other controls stay") << "a\tb\vc" << "a\tb\vc";
+}
+
+void EditBoxTest::singleLineText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    QCOMPARE(card_window::singleLineText(text), line);
+}
+
+// Each way a text arrives whole in a field, into the nickname field of card
+// row 2 whose label shows it.
+void EditBoxTest::pastedLineBreaksBecomeSpaces_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Ctrl+V, CR LF") << "Ctrl+V" << "first line\r\nsecond line" << "ab first line second line";
+    QTest::newRow("Ctrl+V, LF") << "Ctrl+V" << "first line\nsecond line" << "ab first line second line";
+    QTest::newRow("Ctrl+V, CR") << "Ctrl+V" << "first line\rsecond line" << "ab first line second line";
+    QTest::newRow("Shift+Insert, trailing LF") << "Shift+Insert" << "晨光\n" << "ab 晨光 ";
+    QTest::newRow("editing menu, CR LF") << "menu" << "first line\r\nsecond line" << "ab first line second line";
+    QTest::newRow("drop, LF") << "drop" << "first line\nsecond line" << "ab first line second line";
+    QTest::newRow("input method, CR") << "input method" << "first line\rsecond line" << "ab first line second line";
+}
+
+void EditBoxTest::pastedLineBreaksBecomeSpaces()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+
+    EditBox *nickname = field("编辑框2");
+    nickname->setFocus();
+    QTest::keyClicks(nickname, "ab ");
+    const int typedEvents = m_card->changeEvents;
+    QApplication::clipboard()->setText(pasted);
+    if (route == "Ctrl+V") {
+        QTest::keyClick(nickname, Qt::Key_V, Qt::ControlModifier);
+    } else if (route == "Shift+Insert") {
+        QTest::keyClick(nickname, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (route == "menu") {
+        QAction *paste = editingMenuAction(nickname, QLineEdit::tr("&Paste"));
+        QVERIFY(paste);
+        paste->trigger();
+        QApplication::activePopupWidget()->close();
+    } else if (route == "drop") {
+        QMimeData data;
+        data.setText(pasted);
+        const QPoint end = nickname->editingRect().bottomRight();
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(nickname, &enter);
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(nickname, &drop);
+        QVERIFY(drop.isAccepted());
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(pasted);
+        QApplication::sendEvent(nickname, &commit);
+    }
+    QCOMPARE(m_card->changeEvents, typedEvents + 1);
+    QCOMPARE(nickname->text(), expected);
+    QCOMPARE(m_card->window->control<card_window::TransLabel>(u"透明标签14")->caption(), expected);
+}
+
+void EditBoxTest::pasteIsUndoneOnItsOwn()
+{
+    EditBox *nickname = field("编辑框1");
+    QTest::keyClicks(nickname, "ab");
+    QApplication::clipboard()->setText(QStringLiteral("c\nd"));
+    QTest::keyClick(nickname, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(nickname->text(), QStringLiteral("abc d"));
+    QTest::keyClicks(nickname, "e");
+    QTest::keyClick(nickname, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(nickname->text(), QStringLiteral("abc d"));
+    QTest::keyClick(nickname, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(nickname->text(), QStringLiteral("ab"));
+    QTest::keyClick(nickname, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(nickname->text(), QString());
+}
+
+void EditBoxTest::editingMenuInTheLocaleLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("texts");
+    const QStringList english{"&Undo", "Cu&t", "&Copy", "&Paste", "Select All"};
+    QTest::newRow("Chinese") << "zh_CN" << QStringList{"撤消(&U)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "全选"};
+    QTest::newRow("C") << "C" << english;
+    QTest::newRow("no catalogue") << "sw_KE" << english;
+    QTest::newRow("right to left") << "he_IL" << QStringList{};
+}
+
+void EditBoxTest::editingMenuInTheLocaleLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, texts);
+    shell::installQtTranslation(QLocale(locale));
+    QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(m_card->window->layoutDirection(), Qt::LeftToRight);
+
+    EditBox *nickname = field("编辑框1");
+    QTest::keyClicks(nickname, "ab");
+    QTest::keyClick(nickname, Qt::Key_Home, Qt::ShiftModifier);
+    for (const QString &text : texts) {
+        QVERIFY2(editingMenuAction(nickname, text), qPrintable(text));
+        QApplication::activePopupWidget()->close();
+    }
+    // Paste is found in every language.
+    QApplication::clipboard()->setText(QStringLiteral("c\nd"));
+    QAction *paste = editingMenuAction(nickname, QLineEdit::tr("&Paste"));
+    QVERIFY(paste);
+    paste->trigger();
+    QApplication::activePopupWidget()->close();
+    QCOMPARE(nickname->text(), QStringLiteral("c d"));
+}
+
+void EditBoxTest::editingMenuInTheSystemLanguage()
+{
+    // CTest runs the suite under C.UTF-8 and zh_CN.UTF-8; the fixture loads
+    // the catalogue as start-up does.
+    const bool chinese = QLocale::system().language() == QLocale::Chinese;
+    QVERIFY(editingMenuAction(field("编辑框1"), chinese ? QStringLiteral("粘贴(&P)") : QStringLiteral("&Paste")));
+    QApplication::activePopupWidget()->close();
 }
 
 QTEST_MAIN(EditBoxTest)

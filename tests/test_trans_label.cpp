@@ -58,11 +58,16 @@ private slots:
     void helpTextShowsThreeLines();
     void digitsFitInThirteenPixels_data();
     void digitsFitInThirteenPixels();
+    void nicknameLatinKeepsItsBaselineBesideChinese_data();
+    void nicknameLatinKeepsItsBaselineBesideChinese();
+    void nicknameSecondLineStaysBelowTheLabel_data();
+    void nicknameSecondLineStaysBelowTheLabel();
 
 private:
     TransLabel *label(const char *name) const { return m_labels.value(QString::fromUtf8(name)); }
     QImage shown(const QRect &rect) const { return card_test::backingStorePixels(m_window.get(), rect); }
     QImage picture(const QRect &rect) const { return m_card->pattern().copy(rect); }
+    QList<int> inkRows(TransLabel *target, const QString &caption, int fromX);
 
     std::unique_ptr<QWidget> m_window;
     PatternBox *m_card = nullptr;
@@ -299,19 +304,79 @@ void TransLabelTest::digitsFitInThirteenPixels()
     QFETCH(QString, name);
     TransLabel *target = m_labels.value(name);
     target->resize(target->width(), 32);
-    target->setCaption(QStringLiteral("+ 9999 8086"));
+    const QList<int> rows = inkRows(target, QStringLiteral("+ 9999 8086"), 0);
+    QVERIFY(!rows.isEmpty());
+    QVERIFY2(rows.last() < 13, qPrintable(QStringLiteral("ink down to row %1").arg(rows.last())));
+}
+
+// The rows of the label in which the caption, drawn over the card picture,
+// leaves ink at or right of fromX.
+QList<int> TransLabelTest::inkRows(TransLabel *target, const QString &caption, int fromX)
+{
+    target->setCaption(caption);
     const QRect rect = card_test::windowRectOf(target);
     const QImage drawn = shown(rect);
     const QImage beneath = picture(rect);
-    int lowestInk = -1;
+    QList<int> rows;
     for (int y = 0; y < drawn.height(); ++y) {
-        for (int x = 0; x < drawn.width(); ++x) {
-            if (drawn.pixel(x, y) != beneath.pixel(x, y))
-                lowestInk = y;
+        for (int x = fromX; x < drawn.width(); ++x) {
+            if (drawn.pixel(x, y) != beneath.pixel(x, y)) {
+                rows.append(y);
+                break;
+            }
         }
     }
-    QVERIFY(lowestInk >= 0);
-    QVERIFY2(lowestInk < 13, qPrintable(QStringLiteral("ink down to row %1").arg(lowestInk)));
+    return rows;
+}
+
+// The suite runs under a C and a Chinese locale (see CMakeLists.txt): the
+// default face must not depend on which faces the locale prefers.
+void TransLabelTest::nicknameLatinKeepsItsBaselineBesideChinese_data()
+{
+    QTest::addColumn<QString>("chinese");
+    QTest::addColumn<QString>("latin");
+    QTest::newRow("one Chinese character before") << "晨" << "Hxy";
+    QTest::newRow("two Chinese characters before") << "晨光" << "Aster";
+}
+
+void TransLabelTest::nicknameLatinKeepsItsBaselineBesideChinese()
+{
+    QFETCH(QString, chinese);
+    QFETCH(QString, latin);
+    TransLabel *nickname = label("透明标签14");
+    const int latinStart = qCeil(QFontMetricsF(nickname->font()).horizontalAdvance(chinese));
+    const QList<int> alone = inkRows(nickname, latin, 0);
+    QVERIFY(!alone.isEmpty());
+    QCOMPARE(inkRows(nickname, chinese + latin, latinStart), alone);
+}
+
+void TransLabelTest::nicknameSecondLineStaysBelowTheLabel_data()
+{
+    // Eight ideographs of one em fill 96 of the label's 100 pixels, so the
+    // words after them wrap onto a second line.
+    QTest::addColumn<QString>("secondLine");
+    QTest::newRow("Chinese") << "晨光";
+    QTest::newRow("Latin") << "Hxy";
+    QTest::newRow("accented Latin and Chinese") << "ÅĤÉ晨光";
+}
+
+void TransLabelTest::nicknameSecondLineStaysBelowTheLabel()
+{
+    QFETCH(QString, secondLine);
+    const QString firstLine = QStringLiteral("晨光").repeated(4);
+    TransLabel *nickname = label("透明标签14");
+    const int labelHeight = nickname->height();
+    // In a taller label the second line shows; in the card's it must leave
+    // no ink at all, not even in the last row.
+    nickname->resize(nickname->width(), 3 * labelHeight);
+    const QList<int> firstLineRows = inkRows(nickname, firstLine, 0);
+    const QList<int> bothLinesRows = inkRows(nickname, firstLine + u' ' + secondLine, 0);
+    QVERIFY(bothLinesRows.size() > firstLineRows.size());
+    QVERIFY(!firstLineRows.isEmpty() && firstLineRows.last() < labelHeight);
+    for (const int row : bothLinesRows) {
+        if (!firstLineRows.contains(row))
+            QVERIFY2(row >= labelHeight, qPrintable(QStringLiteral("second line in row %1").arg(row)));
+    }
 }
 
 QTEST_MAIN(TransLabelTest)

@@ -5,22 +5,27 @@
 
 #include <cstdio>
 
-// screen_pixels X Y WIDTH HEIGHT: the colours of that rectangle of the screen,
-// row by row, one "#rrggbb" a line.
+// screen_pixels X Y WIDTH HEIGHT [FILE]: the colours of that rectangle of the
+// screen, or of the image in FILE, row by row, one "#rrggbb" a line.
 int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
-    if (argc != 5)
+    if (argc != 5 && argc != 6)
         return 2;
-    const int x = std::atoi(argv[1]);
-    const int y = std::atoi(argv[2]);
-    const int width = std::atoi(argv[3]);
-    const int height = std::atoi(argv[4]);
-    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0, x, y, width, height).toImage();
-    if (image.size() != QSize(width, height))
+    const QRect rect(std::atoi(argv[1]), std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    QImage image;
+    if (argc == 6) {
+        const QImage file(QString::fromLocal8Bit(argv[5]));
+        if (!file.rect().contains(rect))
+            return 1;
+        image = file.copy(rect);
+    } else {
+        image = QGuiApplication::primaryScreen()->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).toImage();
+    }
+    if (image.size() != rect.size())
         return 1;
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column)
+    for (int row = 0; row < rect.height(); ++row) {
+        for (int column = 0; column < rect.width(); ++column)
             std::printf("%s\n", qPrintable(QColor(image.pixel(column, row)).name()));
     }
     return 0;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QLocale>
+
+namespace shell {
+
+// Installs Qt's own catalogue for the locale, in place of one installed
+// before, so the fields' editing menu speaks the desktop's language; where
+// there is none Qt's English stays. The window stays left to right whatever
+// the language.
+void installQtTranslation(const QLocale &locale);
+
+} // namespace shell
