@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     auto player = pictures::WebpPlayer::create(webp->animation, 0xfff0f0f0u);
     if (!player)
         return 0;
-    for (std::size_t i = 0; i <= webp->animation->durations.size(); ++i)
+    for (std::size_t i = 0; i <= webp->animation->frames.size(); ++i)
         (void)player->advance();
     fuzzing::checkImage(player->canvas());
     return 0;

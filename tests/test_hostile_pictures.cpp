@@ -419,7 +419,7 @@ void TestHostilePictures::webpOfThousandsOfFrames()
     const auto picture = pictures::decodePicture(span(bytes));
     g_watching = false;
     QVERIFY(picture && picture->webpAnimation);
-    QCOMPARE(picture->webpAnimation->durations.size(), std::size_t(kFrames));
+    QCOMPARE(picture->webpAnimation->frames.size(), std::size_t(kFrames));
     QVERIFY2(g_largest <= std::size_t(bytes.size()), qPrintable(QStringLiteral("allocated %1 bytes").arg(g_largest.load())));
 
     auto player = pictures::WebpPlayer::create(picture->webpAnimation, 0xfff0f0f0u);

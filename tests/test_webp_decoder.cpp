@@ -126,10 +126,11 @@ void TestWebpDecoder::blendsAlphaOverTheBoxColour()
 
 void TestWebpDecoder::readsAnAnimation()
 {
+    webp_fixtures::Frame cleared = webp_fixtures::solidFrame(2, 2, 4, 2, 0xff0000ffu, 0);
+    cleared.disposeToBackground = true;
     const webp_fixtures::Bytes bytes = webp_fixtures::animationFile(
-        10, 6,
-        {webp_fixtures::solidFrame(0, 0, 10, 6, 0xffff0000u, 70), webp_fixtures::solidFrame(2, 2, 4, 2, 0xff0000ffu, 0),
-         webp_fixtures::solidFrame(4, 0, 6, 6, 0xff00ff00u, 1230)},
+        10, 6, {webp_fixtures::solidFrame(0, 0, 10, 6, 0xffff0000u, 70), cleared,
+                webp_fixtures::solidFrame(4, 0, 6, 6, 0xff00ff00u, 1230)},
         1);
     QVERIFY(!bytes.empty());
     const auto picture = pictures::decodePicture({bytes.data(), bytes.size()});
@@ -139,7 +140,14 @@ void TestWebpDecoder::readsAnAnimation()
     QVERIFY(picture->webpAnimation);
     QCOMPARE(picture->webpAnimation->canvasWidth, 10);
     QCOMPARE(picture->webpAnimation->canvasHeight, 6);
-    QCOMPARE(picture->webpAnimation->durations, (std::vector<int>{70, 0, 1230}));
+    const auto &frames = picture->webpAnimation->frames;
+    QCOMPARE(frames.size(), std::size_t(3));
+    const auto described = [](const pictures::WebpFrame &frame) {
+        return QList<int>{frame.left, frame.top, frame.width, frame.height, frame.duration, frame.disposeToBackground};
+    };
+    QCOMPARE(described(frames[0]), (QList<int>{0, 0, 10, 6, 70, 0}));
+    QCOMPARE(described(frames[1]), (QList<int>{2, 2, 4, 2, 0, 1}));
+    QCOMPARE(described(frames[2]), (QList<int>{4, 0, 6, 6, 1230, 0}));
 }
 
 // Each advance shows the next frame and names it, for ever, whatever loop

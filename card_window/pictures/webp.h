@@ -9,6 +9,17 @@
 
 namespace pictures {
 
+// A frame as the container states it: its rectangle on the canvas, how long
+// it stays, and whether its rectangle is cleared when the next frame comes.
+struct WebpFrame {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int duration = 0; // milliseconds, as stored
+    bool disposeToBackground = false;
+};
+
 // An animated WebP as checked when its picture is set. libwebp composes the
 // frames from the file itself while it plays, so the animation keeps a copy
 // of the bytes.
@@ -16,7 +27,7 @@ struct WebpAnimation {
     std::vector<std::uint8_t> bytes;
     int canvasWidth = 0;
     int canvasHeight = 0;
-    std::vector<int> durations; // milliseconds, as stored, one per frame
+    std::vector<WebpFrame> frames;
 };
 
 struct WebpPicture {

@@ -70,7 +70,7 @@ std::shared_ptr<const WebpAnimation> readAnimation(Bytes bytes)
     if (!fitsSizeCaps(animation->canvasWidth, animation->canvasHeight) || frameCount == 0)
         return nullptr;
     try {
-        animation->durations.reserve(frameCount);
+        animation->frames.reserve(frameCount);
         WebPIterator frame;
         if (!WebPDemuxGetFrame(demuxer.get(), 1, &frame))
             return nullptr;
@@ -79,7 +79,8 @@ std::shared_ptr<const WebpAnimation> readAnimation(Bytes bytes)
             WebPBitstreamFeatures features;
             valid = frame.complete
                 && WebPGetFeatures(frame.fragment.bytes, frame.fragment.size, &features) == VP8_STATUS_OK;
-            animation->durations.push_back(frame.duration);
+            animation->frames.push_back({frame.x_offset, frame.y_offset, frame.width, frame.height, frame.duration,
+                                         frame.dispose_method == WEBP_MUX_DISPOSE_BACKGROUND});
         } while (valid && WebPDemuxNextFrame(&frame));
         WebPDemuxReleaseIterator(&frame);
         if (!valid)

@@ -2,6 +2,7 @@
 
 #include <webp/demux.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -14,7 +15,7 @@ void WebpPlayer::DecoderDeleter::operator()(WebPAnimDecoder *decoder) const
 
 std::optional<WebpPlayer> WebpPlayer::create(std::shared_ptr<const WebpAnimation> animation, std::uint32_t background)
 {
-    if (!animation || animation->durations.empty())
+    if (!animation || animation->frames.empty())
         return std::nullopt;
     auto canvas = allocateImage(animation->canvasWidth, animation->canvasHeight, background | 0xff000000u);
     if (!canvas)
@@ -45,33 +46,64 @@ int WebpPlayer::advance()
     const int shown = m_next;
     if (shown == 0)
         WebPAnimDecoderReset(m_decoder.get());
-    std::uint8_t *frame = nullptr;
+    std::uint8_t *composed = nullptr;
     int timestamp = 0;
-    if (!WebPAnimDecoderGetNext(m_decoder.get(), &frame, &timestamp)) {
+    if (!WebPAnimDecoderGetNext(m_decoder.get(), &composed, &timestamp)) {
         m_next = 0;
         return shown;
     }
-    std::vector<std::uint32_t> &pixels = m_canvas.pixels;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(pixels.data(), frame, pixels.size() * 4);
+    // A frame changes its own rectangle and, when the one before it was
+    // cleared, that one's; the first frame starts from a cleared canvas.
+    if (shown == 0) {
+        copyArea(composed, 0, 0, m_canvas.width, m_canvas.height);
     } else {
-        for (std::size_t i = 0; i < pixels.size(); ++i) {
-            const std::uint8_t *bgra = frame + 4 * i;
-            pixels[i] = std::uint32_t(bgra[3]) << 24 | std::uint32_t(bgra[2]) << 16 | std::uint32_t(bgra[1]) << 8
-                | bgra[0];
+        const WebpFrame &frame = m_animation->frames[std::size_t(shown)];
+        const WebpFrame &previous = m_animation->frames[std::size_t(shown) - 1];
+        int left = frame.left;
+        int top = frame.top;
+        int right = frame.left + frame.width;
+        int bottom = frame.top + frame.height;
+        if (previous.disposeToBackground) {
+            left = std::min(left, previous.left);
+            top = std::min(top, previous.top);
+            right = std::max(right, previous.left + previous.width);
+            bottom = std::max(bottom, previous.top + previous.height);
+        }
+        copyArea(composed, left, top, right, bottom);
+    }
+    m_next = (shown + 1) % int(m_animation->frames.size());
+    return shown;
+}
+
+void WebpPlayer::copyArea(const std::uint8_t *composed, int left, int top, int right, int bottom)
+{
+    // The demuxer keeps every frame inside the canvas; this only makes sure.
+    left = std::clamp(left, 0, m_canvas.width);
+    right = std::clamp(right, left, m_canvas.width);
+    top = std::clamp(top, 0, m_canvas.height);
+    bottom = std::clamp(bottom, top, m_canvas.height);
+    const std::size_t width = std::size_t(right - left);
+    for (int y = top; y < bottom; ++y) {
+        const std::size_t start = std::size_t(y) * std::size_t(m_canvas.width) + std::size_t(left);
+        const std::uint8_t *source = composed + 4 * start;
+        std::uint32_t *target = m_canvas.pixels.data() + start;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(target, source, width * 4);
+        } else {
+            for (std::size_t x = 0; x < width; ++x, source += 4)
+                target[x] = std::uint32_t(source[3]) << 24 | std::uint32_t(source[2]) << 16
+                    | std::uint32_t(source[1]) << 8 | source[0];
+        }
+        for (std::size_t x = 0; x < width; ++x) {
+            if (target[x] >> 24 != 0xff)
+                target[x] = blendOverBackground(target[x], m_background);
         }
     }
-    for (std::uint32_t &pixel : pixels) {
-        if (pixel >> 24 != 0xff)
-            pixel = blendOverBackground(pixel, m_background);
-    }
-    m_next = (shown + 1) % int(m_animation->durations.size());
-    return shown;
 }
 
 int WebpPlayer::delayMs(int frame) const
 {
-    const int duration = m_animation->durations[std::size_t(frame)];
+    const int duration = m_animation->frames[std::size_t(frame)].duration;
     return duration > 0 ? duration : kDefaultFrameDelayMs;
 }
 

@@ -37,6 +37,10 @@ private:
     WebpPlayer(std::shared_ptr<const WebpAnimation> animation, std::unique_ptr<WebPAnimDecoder, DecoderDeleter> decoder,
                Image canvas, std::uint32_t background);
 
+    // Copies the rows left..right of top..bottom from libwebp's canvas,
+    // blended over the background.
+    void copyArea(const std::uint8_t *composed, int left, int top, int right, int bottom);
+
     std::shared_ptr<const WebpAnimation> m_animation;
     std::unique_ptr<WebPAnimDecoder, DecoderDeleter> m_decoder;
     Image m_canvas;
