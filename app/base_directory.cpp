@@ -4,16 +4,16 @@
 
 namespace shell {
 
-QString runDirectoryOf(const QString &programPath)
+QByteArray runDirectoryOf(QByteArrayView programPath)
 {
-    const qsizetype cut = programPath.lastIndexOf(QLatin1Char('/'));
-    return cut < 0 ? QString() : programPath.left(cut);
+    const qsizetype cut = programPath.lastIndexOf('/');
+    return cut < 0 ? QByteArray() : copyBytes(programPath.first(cut));
 }
 
-QString baseDirectoryOf(const QString &programPath)
+QByteArray baseDirectoryOf(QByteArrayView programPath)
 {
-    const QString runDirectory = runDirectoryOf(programPath);
-    return joinTexts({runDirectory, u"/"});
+    const QByteArray runDirectory = runDirectoryOf(programPath);
+    return joinBytes({runDirectory, "/"});
 }
 
 } // namespace shell

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace shell {
@@ -16,6 +17,9 @@ FatalErrorPresenter &presenter()
 }
 
 bool g_fatalErrorReported = false;
+
+// A POSIX shell reads -1 as 255, the system's own fatal status.
+constexpr int kFatalStatus = -1;
 
 } // namespace
 
@@ -56,7 +60,14 @@ void reportFatalError(const QString &message, int errorCode)
             window->setEnabled(false);
         QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
     }
-    std::_Exit(-1);
+    std::_Exit(kFatalStatus);
+}
+
+void reportStartFailure(const QString &line)
+{
+    std::fputs((line + u'\n').toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    std::_Exit(kFatalStatus);
 }
 
 void reportOutOfMemory(qsizetype bytes)

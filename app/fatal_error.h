@@ -17,6 +17,10 @@ QString fatalErrorText(const QString &message, int errorCode = 0);
 // system runs.
 bool fatalErrorReported();
 
+// Says in one line on stderr why the application could not be made (no box
+// can be shown without a window system) and ends the process with status -1.
+[[noreturn]] void reportStartFailure(const QString &line);
+
 // The report of memory refused for one of the system's values.
 [[noreturn]] void reportOutOfMemory(qsizetype bytes);
 

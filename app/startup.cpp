@@ -1,17 +1,19 @@
 #include "startup.h"
 
 #include "base_directory.h"
+#include "desktop_settings.h"
 #include "edit_box.h"
 #include "fatal_error.h"
 #include "field_routines.h"
 #include "profile_link.h"
+#include "program_file.h"
 #include "qt_translation.h"
 #include "title_keeper.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <cstdlib>
+#include <optional>
 
 namespace shell {
 
@@ -28,14 +30,22 @@ void dropMessage(QtMsgType, const QMessageLogContext &, const QString &)
 {
 }
 
-card_window::CardWindowHandlers handlers(const QString &programPath)
+// While the application is made, Qt's one fatal message means that no window
+// system could be opened; Qt would abort silently, so the program says why.
+void startupMessage(QtMsgType type, const QMessageLogContext &, const QString &)
+{
+    if (type == QtFatalMsg)
+        reportStartFailure(windowSystemFailureLine(QProcessEnvironment::systemEnvironment()));
+}
+
+card_window::CardWindowHandlers handlers(const QByteArray &programPath)
 {
     card_window::CardWindowHandlers bound;
     bound.created = [programPath](card_window::CardWindow &) {
         globals().baseDirectory = baseDirectoryOf(programPath);
     };
     bound.changed = [](card_window::CardWindow &window, card_window::EditBox &field) {
-        card_editing::runFieldRoutine(window, field, globals().baseDirectory.value_or(QString()));
+        card_editing::runFieldRoutine(window, field, globals().baseDirectory.value_or(QByteArray()));
     };
     bound.tick = [](card_window::CardWindow &window) { keepTitleAndHelpText(window, globals().titleCopy); };
     bound.logoPressed = [](card_window::CardWindow &) { card_editing::openProfilePage(); };
@@ -52,16 +62,21 @@ Globals &globals()
 
 int runCardApplication(int argc, char **argv, const card_window::ControlCreationCheck &canCreate)
 {
-    qInstallMessageHandler(dropMessage);
     // The command line is ignored: Qt would otherwise take options such as
     // -stylesheet, -reverse or -qwindowgeometry from it. Only the program's
     // own name is passed on.
     int programNameOnly = argc > 0 ? 1 : 0;
-    QApplication application(programNameOnly, argv);
+    std::optional<QApplication> application;
+    {
+        qInstallMessageHandler(startupMessage);
+        const EnvironmentOverride desktop(desktopSettings(QProcessEnvironment::systemEnvironment()));
+        application.emplace(programNameOnly, argv);
+        qInstallMessageHandler(dropMessage);
+    }
     installQtTranslation(QLocale::system());
 
-    const QString programPath = QCoreApplication::applicationFilePath();
-    QDir::setCurrent(baseDirectoryOf(programPath));
+    const QByteArray programPath = programFilePath();
+    enterDirectory(baseDirectoryOf(programPath));
     globals() = {};
     std::atexit(exitRoutine);
 

@@ -12,7 +12,7 @@ namespace shell {
 // The system's two globals; both start missing and the exit routine
 // releases them once the event loop has ended.
 struct Globals {
-    std::optional<QString> baseDirectory;
+    std::optional<QByteArray> baseDirectory;
     std::optional<QByteArray> titleCopy;
 };
 Globals &globals();

@@ -57,11 +57,23 @@ QString joinTexts(std::initializer_list<QStringView> parts)
 
 QByteArray copyBytes(QByteArrayView bytes)
 {
-    requireMemory(bytes.size());
+    return joinBytes({bytes});
+}
+
+QByteArray joinBytes(std::initializer_list<QByteArrayView> parts)
+{
+    qsizetype length = 0;
+    for (QByteArrayView part : parts)
+        length += part.size();
+    requireMemory(length);
     try {
-        return QByteArray(bytes.data(), bytes.size());
+        QByteArray joined;
+        joined.reserve(length);
+        for (QByteArrayView part : parts)
+            joined.append(part);
+        return joined;
     } catch (const std::bad_alloc &) {
-        reportOutOfMemory(bytes.size());
+        reportOutOfMemory(length);
     }
 }
 

@@ -13,6 +13,7 @@ namespace shell {
 QString copyText(QStringView text);
 QString joinTexts(std::initializer_list<QStringView> parts);
 QByteArray copyBytes(QByteArrayView bytes);
+QByteArray joinBytes(std::initializer_list<QByteArrayView> parts);
 
 // Test seam: a refusal that returns true makes the request of that many bytes
 // fail as if the platform had refused it.

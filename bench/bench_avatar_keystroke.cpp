@@ -69,7 +69,7 @@ public:
     {
         m_ready = m_dir.isValid() && writeImage(m_dir.filePath(QStringLiteral("photo.jpg")), "JPEG")
                   && writeImage(m_dir.filePath(QStringLiteral("photo.png")), "PNG");
-        const QString baseDirectory = m_dir.path() + u'/';
+        const QByteArray baseDirectory = QFile::encodeName(m_dir.path() + u'/');
         card_window::CardWindowHandlers handlers;
         handlers.changed = [baseDirectory](CardWindow &window, EditBox &field) {
             card_editing::runFieldRoutine(window, field, baseDirectory);

@@ -129,7 +129,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     card_window::CardWindowHandlers handlers;
     handlers.changed = [](card_window::CardWindow &window, card_window::EditBox &field) {
-        card_editing::runFieldRoutine(window, field, QString());
+        card_editing::runFieldRoutine(window, field, QByteArray());
     };
     const auto window = card_window::CardWindow::buildAndShow(std::move(handlers));
     if (!window || !QTest::qWaitForWindowExposed(window.get()))

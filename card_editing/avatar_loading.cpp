@@ -6,6 +6,8 @@
 #include "read_whole_file.h"
 #include "system_values.h"
 
+#include <QFile>
+
 #include <array>
 
 namespace card_editing {
@@ -39,15 +41,15 @@ QStringView avatarBindingBoxOf(QStringView fieldName)
     return {};
 }
 
-QString avatarPath(QStringView baseDirectory, QStringView typedName)
+QByteArray avatarPath(QByteArrayView baseDirectory, QStringView typedName)
 {
     // No trimming, no extension, no separator check: the file system
     // resolves subfolders and ".." as they stand.
-    return shell::joinTexts({baseDirectory, typedName});
+    return shell::joinBytes({baseDirectory, QFile::encodeName(typedName.toString())});
 }
 
 void loadAvatar(card_window::CardWindow &window, QStringView fieldName, QStringView boxName,
-                const QString &baseDirectory)
+                const QByteArray &baseDirectory)
 {
     const auto *field = window.control<card_window::EditBox>(fieldName);
     auto *box = window.control<card_window::PicBox>(boxName);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QStringView>
 
 namespace card_window {
@@ -13,13 +14,14 @@ namespace card_editing {
 // no avatar binding.
 QStringView avatarBindingBoxOf(QStringView fieldName);
 
-// The file an avatar field names: the base directory (which ends with "/")
-// immediately followed by the typed name, exactly as typed.
-QString avatarPath(QStringView baseDirectory, QStringView typedName);
+// The file an avatar field names: the bytes of the base directory (which
+// ends with "/") immediately followed by the typed name, exactly as typed, in
+// the file system's encoding.
+QByteArray avatarPath(QByteArrayView baseDirectory, QStringView typedName);
 
 // Reads the file named by the base directory and the field's text and sets it
 // as the picture of the box; anything unreadable empties the box.
 void loadAvatar(card_window::CardWindow &window, QStringView fieldName, QStringView boxName,
-                const QString &baseDirectory);
+                const QByteArray &baseDirectory);
 
 } // namespace card_editing

@@ -6,7 +6,7 @@
 
 namespace card_editing {
 
-void runFieldRoutine(card_window::CardWindow &window, card_window::EditBox &field, const QString &baseDirectory)
+void runFieldRoutine(card_window::CardWindow &window, card_window::EditBox &field, const QByteArray &baseDirectory)
 {
     const QString fieldName = field.objectName();
     if (const QStringView label = textBindingLabelOf(fieldName); !label.isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 
 namespace card_window {
 class CardWindow;
@@ -11,6 +11,6 @@ namespace card_editing {
 
 // Runs the routine the layout binds to the field's change event: a text
 // binding or an avatar load.
-void runFieldRoutine(card_window::CardWindow &window, card_window::EditBox &field, const QString &baseDirectory);
+void runFieldRoutine(card_window::CardWindow &window, card_window::EditBox &field, const QByteArray &baseDirectory);
 
 } // namespace card_editing

@@ -2,8 +2,6 @@
 
 #include "system_values.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -71,21 +69,20 @@ qint64 readFully(int descriptor, char *buffer, qint64 length)
 
 } // namespace
 
-QByteArray readWholeFile(const QString &path)
+QByteArray readWholeFile(const QByteArray &path)
 {
-    const QByteArray encodedPath = QFile::encodeName(path);
     // A zero inside the name would make the system open a shorter name.
-    if (encodedPath.isEmpty() || encodedPath.contains('\0'))
+    if (path.isEmpty() || path.contains('\0'))
         return {};
 
     // Opening a device can have effects of its own (a tape rewinds), so only
     // names that look like regular files are opened at all; the type is
     // checked again on the descriptor, since the name may change in between.
     struct stat status;
-    if (::stat(encodedPath.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return {};
 
-    const Descriptor file(openForReading(encodedPath.constData()));
+    const Descriptor file(openForReading(path.constData()));
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return {};
     const qint64 length = status.st_size;

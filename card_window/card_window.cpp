@@ -50,10 +50,13 @@ CardWindow::CardWindow(CardWindowHandlers handlers) : m_handlers(std::move(handl
     setCaption(QString());
 }
 
-QPoint CardWindow::centredPosition(QSize screenSize)
+QPoint CardWindow::centredPosition(const QRect &screenGeometry)
 {
-    // C++ division truncates toward zero, as the rule asks.
-    return {(screenSize.width() - kOuterWidth) / 2, (screenSize.height() - kOuterHeight) / 2};
+    // C++ division truncates toward zero, as the rule asks; the screen's
+    // origin is added after, so a primary screen right of or above another
+    // one gets the same placement as alone.
+    return screenGeometry.topLeft()
+        + QPoint((screenGeometry.width() - kOuterWidth) / 2, (screenGeometry.height() - kOuterHeight) / 2);
 }
 
 std::unique_ptr<CardWindow> CardWindow::buildAndShow(CardWindowHandlers handlers, const ControlCreationCheck &canCreate)
@@ -61,7 +64,7 @@ std::unique_ptr<CardWindow> CardWindow::buildAndShow(CardWindowHandlers handlers
     // Events stay held off (m_eventsReleased) until the controls are in place.
     std::unique_ptr<CardWindow> window(new CardWindow(std::move(handlers)));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        window->move(centredPosition(screen->geometry().size()));
+        window->move(centredPosition(screen->geometry()));
     if (!window->createControls(canCreate))
         return nullptr;
     window->stackControls();
@@ -176,6 +179,17 @@ void CardWindow::setCaption(const QString &caption)
     // The platform shows the program's name for an empty title; a zero-width
     // space keeps the title bar empty instead.
     setWindowTitle(caption.isEmpty() ? QStringLiteral("\u200B") : caption);
+}
+
+void CardWindow::changeEvent(QEvent *event)
+{
+    // A fixed dialog frame has no fullscreen and no maximize, but window
+    // managers may grant either on request (wmctrl, a pager); taking the
+    // state back returns the frame to where and how it was.
+    constexpr Qt::WindowStates kRefused = Qt::WindowFullScreen | Qt::WindowMaximized;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & kRefused))
+        setWindowState(windowState() & ~kRefused);
+    QWidget::changeEvent(event);
 }
 
 bool CardWindow::eventFilter(QObject *watched, QEvent *event)

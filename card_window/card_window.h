@@ -40,8 +40,9 @@ public:
     static std::unique_ptr<CardWindow> buildAndShow(CardWindowHandlers handlers,
                                                     const ControlCreationCheck &canCreate = {});
 
-    // Top-left of the outer frame that centres the window on a screen.
-    static QPoint centredPosition(QSize screenSize);
+    // Top-left of the outer frame that centres the window on a screen, given
+    // the screen's whole geometry on the desktop, origin included.
+    static QPoint centredPosition(const QRect &screenGeometry);
 
     QObject *findControl(QStringView name) const;
     template <typename Control>
@@ -63,6 +64,7 @@ public:
     QImage cardImage();
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;

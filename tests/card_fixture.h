@@ -36,7 +36,7 @@ inline std::unique_ptr<CardFixture> buildCardWindow()
     card_window::CardWindowHandlers handlers;
     handlers.changed = [counts](card_window::CardWindow &window, card_window::EditBox &field) {
         ++counts->changeEvents;
-        card_editing::runFieldRoutine(window, field, QString());
+        card_editing::runFieldRoutine(window, field, QByteArray());
     };
     handlers.tick = [counts](card_window::CardWindow &window) {
         ++counts->ticks;

@@ -8,10 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 using card_window::CardWindow;
 using card_window::EditBox;
@@ -72,6 +77,7 @@ private slots:
     void bindings();
     void letterByLetter();
     void sameFileInTwoRows();
+    void folderNameNotUtf8();
 
 private:
     void writeFile(const QString &name, const QByteArray &bytes);
@@ -82,7 +88,7 @@ private:
     void verifyBox(const QString &boxName, const QString &fixtureName) const;
 
     QTemporaryDir m_dir;
-    QString m_baseDirectory;
+    QByteArray m_baseDirectory;
     QHash<QString, Fixture> m_fixtures;
     std::unique_ptr<CardWindow> m_window;
 };
@@ -136,7 +142,7 @@ void TestAvatarLoading::verifyBox(const QString &boxName, const QString &fixture
 void TestAvatarLoading::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_baseDirectory = m_dir.path() + u'/';
+    m_baseDirectory = QFile::encodeName(m_dir.path() + u'/');
     QVERIFY(QDir(m_dir.path()).mkdir(u"pics"_qs));
     m_fixtures = {
         {u"me.png"_qs, {encodedImage(QColor(220, 30, 30), "PNG"), QColor(220, 30, 30)}},
@@ -257,6 +263,38 @@ void TestAvatarLoading::sameFileInTwoRows()
     typeText(field(kAvatarFields[1]), u"me.png"_qs);
     verifyBox(kAvatarBoxes[0], u"me.png"_qs);
     verifyBox(kAvatarBoxes[1], u"other.png"_qs);
+}
+
+void TestAvatarLoading::folderNameNotUtf8()
+{
+    // "café" in Latin-1: no UTF-8 text names this folder, so only its bytes
+    // reach it.
+    const QByteArray folder = QFile::encodeName(m_dir.path()) + "/caf\xe9";
+    const QStringList names = {u"me.png"_qs, u"头像.png"_qs};
+    const auto pathOf = [&folder](const QString &name) { return folder + '/' + QFile::encodeName(name); };
+    // Qt cannot name what lies in the folder, so its bytes remove it.
+    const auto removeFolder = qScopeGuard([&] {
+        for (const QString &name : names)
+            ::unlink(pathOf(name).constData());
+        ::rmdir(folder.constData());
+    });
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    for (const QString &name : names) {
+        QFile file;
+        const QByteArray path = pathOf(name);
+        const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        QVERIFY(descriptor >= 0);
+        QVERIFY(file.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(file.write(m_fixtures.value(name).bytes), m_fixtures.value(name).bytes.size());
+    }
+    const QByteArray usualBase = std::exchange(m_baseDirectory, folder + '/');
+    const auto restoreBase = qScopeGuard([&] { m_baseDirectory = usualBase; });
+
+    QCOMPARE(card_editing::avatarPath(m_baseDirectory, u"头像.png"), folder + "/\xe5\xa4\xb4\xe5\x83\x8f.png");
+    typeText(field(kAvatarFields[0]), u"me.png"_qs);
+    verifyBox(kAvatarBoxes[0], u"me.png"_qs);
+    typeText(field(kAvatarFields[1]), u"头像.png"_qs);
+    verifyBox(kAvatarBoxes[1], u"头像.png"_qs);
 }
 
 QTEST_MAIN(TestAvatarLoading)

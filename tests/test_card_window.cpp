@@ -175,17 +175,22 @@ private slots:
 
     void centredPosition_data()
     {
-        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QRect>("screen");
         QTest::addColumn<QPoint>("position");
-        QTest::newRow("1920x1080") << QSize(1920, 1080) << QPoint(644, 227);
-        QTest::newRow("800x600, above the screen") << QSize(800, 600) << QPoint(84, -12);
-        QTest::newRow("odd sizes truncate") << QSize(1366, 768) << QPoint(367, 71);
-        QTest::newRow("narrower than the window truncates toward zero") << QSize(630, 624) << QPoint(0, 0);
+        QTest::newRow("1920x1080") << QRect(0, 0, 1920, 1080) << QPoint(644, 227);
+        QTest::newRow("800x600, above the screen") << QRect(0, 0, 800, 600) << QPoint(84, -12);
+        QTest::newRow("odd sizes truncate") << QRect(0, 0, 1366, 768) << QPoint(367, 71);
+        QTest::newRow("narrower than the window truncates toward zero") << QRect(0, 0, 630, 624) << QPoint(0, 0);
+        QTest::newRow("primary right of another screen") << QRect(1920, 0, 1920, 1080) << QPoint(2564, 227);
+        QTest::newRow("primary left of and below another screen") << QRect(-1280, 200, 1280, 1024)
+                                                                  << QPoint(-956, 399);
+        QTest::newRow("origin kept when the quotient truncates") << QRect(-1280, 200, 630, 624)
+                                                                 << QPoint(-1280, 200);
     }
 
     void centredPosition()
     {
-        QFETCH(QSize, screen);
+        QFETCH(QRect, screen);
         QFETCH(QPoint, position);
         QCOMPARE(CardWindow::centredPosition(screen), position);
     }

@@ -119,7 +119,7 @@ void TestReadWholeFile::readsOnlyWholeRegularFiles()
 
     // Read on a thread so that a blocked open fails the row instead of
     // hanging the suite; opening the FIFO for writing releases such a reader.
-    std::future<QByteArray> read = std::async(std::launch::async, [path] { return readWholeFile(path); });
+    std::future<QByteArray> read = std::async(std::launch::async, [path] { return readWholeFile(QFile::encodeName(path)); });
     if (read.wait_for(kAtOnce) == std::future_status::timeout) {
         const int writer = ::open(QFile::encodeName(m_dir.filePath(u"fifo"_qs)).constData(), O_WRONLY | O_NONBLOCK);
         if (writer >= 0)

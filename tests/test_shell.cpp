@@ -1,4 +1,5 @@
 #include "base_directory.h"
+#include "desktop_settings.h"
 #include "fatal_error.h"
 #include "system_values.h"
 
@@ -10,6 +11,27 @@ struct FatalErrorRaised {
     QString title;
     QString text;
 };
+
+// The environment Qt finds once the program's desktop settings are in.
+QProcessEnvironment withDesktopSettings(QProcessEnvironment environment)
+{
+    for (const shell::EnvironmentSetting &setting : shell::desktopSettings(environment)) {
+        const QString name = QString::fromLatin1(setting.name);
+        if (setting.value)
+            environment.insert(name, QString::fromLocal8Bit(*setting.value));
+        else
+            environment.remove(name);
+    }
+    return environment;
+}
+
+QProcessEnvironment environmentOf(const QStringList &variables)
+{
+    QProcessEnvironment environment;
+    for (const QString &variable : variables)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    return environment;
+}
 
 } // namespace
 
@@ -31,24 +53,91 @@ private slots:
 
     void baseDirectory_data()
     {
-        QTest::addColumn<QString>("programPath");
-        QTest::addColumn<QString>("runDirectory");
-        QTest::addColumn<QString>("baseDirectory");
-        QTest::newRow("nested") << "/opt/tools/card/rating-card" << "/opt/tools/card" << "/opt/tools/card/";
-        QTest::newRow("root-level program") << "/rating-card" << "" << "/";
-        QTest::newRow("no separator") << "rating-card" << "" << "/";
-        QTest::newRow("directory named with 淺") << "/home/u/淺草/rating-card" << "/home/u/淺草" << "/home/u/淺草/";
-        QTest::newRow("name ending in 淺") << "/home/淺/rating-card" << "/home/淺" << "/home/淺/";
-        QTest::newRow("spaces kept") << "/a b/c /rating-card" << "/a b/c " << "/a b/c /";
+        QTest::addColumn<QByteArray>("programPath");
+        QTest::addColumn<QByteArray>("runDirectory");
+        QTest::addColumn<QByteArray>("baseDirectory");
+        QTest::newRow("nested") << QByteArray("/opt/tools/card/rating-card") << QByteArray("/opt/tools/card")
+                                << QByteArray("/opt/tools/card/");
+        QTest::newRow("root-level program") << QByteArray("/rating-card") << QByteArray() << QByteArray("/");
+        QTest::newRow("no separator") << QByteArray("rating-card") << QByteArray() << QByteArray("/");
+        QTest::newRow("directory named with 淺") << u"/home/u/淺草/rating-card"_qs.toUtf8()
+                                                << u"/home/u/淺草"_qs.toUtf8() << u"/home/u/淺草/"_qs.toUtf8();
+        QTest::newRow("name ending in 淺") << u"/home/淺/rating-card"_qs.toUtf8() << u"/home/淺"_qs.toUtf8()
+                                          << u"/home/淺/"_qs.toUtf8();
+        QTest::newRow("spaces kept") << QByteArray("/a b/c /rating-card") << QByteArray("/a b/c ")
+                                     << QByteArray("/a b/c /");
+        QTest::newRow("Latin-1 folder name, not UTF-8") << QByteArray("/home/u/caf\xe9/rating-card")
+                                                         << QByteArray("/home/u/caf\xe9")
+                                                         << QByteArray("/home/u/caf\xe9/");
+        QTest::newRow("GBK 淺 ends in a backslash byte") << QByteArray("/d/\x9c\x5c/rating-card")
+                                                          << QByteArray("/d/\x9c\x5c") << QByteArray("/d/\x9c\x5c/");
     }
 
     void baseDirectory()
     {
-        QFETCH(QString, programPath);
-        QFETCH(QString, runDirectory);
-        QFETCH(QString, baseDirectory);
+        QFETCH(QByteArray, programPath);
+        QFETCH(QByteArray, runDirectory);
+        QFETCH(QByteArray, baseDirectory);
         QCOMPARE(shell::runDirectoryOf(programPath), runDirectory);
         QCOMPARE(shell::baseDirectoryOf(programPath), baseDirectory);
+    }
+
+    void platformChoice_data()
+    {
+        QTest::addColumn<QStringList>("started");
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("X11 and Wayland: XWayland") << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"} << "xcb";
+        QTest::newRow("X11 only") << QStringList{"DISPLAY=:0"} << "xcb";
+        QTest::newRow("Wayland only") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << "wayland";
+        QTest::newRow("no display: left to Qt") << QStringList{} << "";
+        QTest::newRow("empty variables count as unset")
+            << QStringList{"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY=wayland-0"} << "wayland";
+        QTest::newRow("explicit wayland on a session with both")
+            << QStringList{"QT_QPA_PLATFORM=wayland", "DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"} << "wayland";
+        QTest::newRow("explicit offscreen without a display") << QStringList{"QT_QPA_PLATFORM=offscreen"}
+                                                              << "offscreen";
+    }
+
+    void platformChoice()
+    {
+        QFETCH(QStringList, started);
+        QFETCH(QString, platform);
+        QCOMPARE(withDesktopSettings(environmentOf(started)).value(QStringLiteral("QT_QPA_PLATFORM")), platform);
+    }
+
+    void scalingOff_data()
+    {
+        QTest::addColumn<QStringList>("started");
+        QTest::newRow("desktop DPI only") << QStringList{"DISPLAY=:0"};
+        QTest::newRow("global factor") << QStringList{"DISPLAY=:0", "QT_SCALE_FACTOR=1.5"};
+        QTest::newRow("per-screen factors") << QStringList{"DISPLAY=:0", "QT_SCREEN_SCALE_FACTORS=1.5;2"};
+        QTest::newRow("scaling asked for") << QStringList{"DISPLAY=:0", "QT_ENABLE_HIGHDPI_SCALING=1"};
+    }
+
+    void scalingOff()
+    {
+        QFETCH(QStringList, started);
+        const QProcessEnvironment environment = withDesktopSettings(environmentOf(started));
+        QCOMPARE(environment.value(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING")), QStringLiteral("0"));
+        QVERIFY(!environment.contains(QStringLiteral("QT_SCALE_FACTOR")));
+        QVERIFY(!environment.contains(QStringLiteral("QT_SCREEN_SCALE_FACTORS")));
+    }
+
+    // Programs started later, such as the web browser, get the user's own
+    // environment back.
+    void environmentOverrideRestores()
+    {
+        qputenv("RATING_CARD_TEST_SET", "user");
+        qunsetenv("RATING_CARD_TEST_UNSET");
+        {
+            const shell::EnvironmentOverride override({{"RATING_CARD_TEST_SET", std::nullopt},
+                                                       {"RATING_CARD_TEST_UNSET", QByteArray("program")}});
+            QVERIFY(!qEnvironmentVariableIsSet("RATING_CARD_TEST_SET"));
+            QCOMPARE(qgetenv("RATING_CARD_TEST_UNSET"), QByteArray("program"));
+        }
+        QCOMPARE(qgetenv("RATING_CARD_TEST_SET"), QByteArray("user"));
+        QVERIFY(!qEnvironmentVariableIsSet("RATING_CARD_TEST_UNSET"));
+        qunsetenv("RATING_CARD_TEST_SET");
     }
 
     void fatalErrorText_data()

@@ -1,3 +1,5 @@
+#include "desktop_settings.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -6,9 +8,12 @@
 #include <cstdio>
 
 // screen_pixels X Y WIDTH HEIGHT [FILE]: the colours of that rectangle of the
-// screen, or of the image in FILE, row by row, one "#rrggbb" a line.
+// screen, or of the image in FILE, row by row, one "#rrggbb" a line. The screen
+// is read in device pixels, like the program draws, whatever scale the desktop
+// asks for.
 int main(int argc, char **argv)
 {
+    const shell::EnvironmentOverride desktop(shell::desktopSettings(QProcessEnvironment::systemEnvironment()));
     QGuiApplication application(argc, argv);
     if (argc != 5 && argc != 6)
         return 2;
