@@ -1,7 +1,9 @@
 #include "read_whole_file.h"
 
-#include "system_values.h"
+#include "picture.h"
+#include "size_caps.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -12,12 +14,19 @@ namespace card_editing {
 
 namespace {
 
-// Lengths are taken as a signed 32-bit count; larger files are not read.
-constexpr qint64 kLengthLimit = qint64(1) << 31;
+// Lengths are taken as a signed 32-bit count, and no picture within the
+// caps needs more than kMaxPictureFileBytes; larger files are not read.
+constexpr qint64 kLengthLimit = std::min(qint64(1) << 31, qint64(pictures::kMaxPictureFileBytes) + 1);
 
 bool isReadableLength(qint64 length)
 {
     return length > 0 && length < kLengthLimit;
+}
+
+ReadObserver &readObserver()
+{
+    static ReadObserver observer;
+    return observer;
 }
 
 class Descriptor {
@@ -52,6 +61,8 @@ int openForReading(const char *path)
 // -1 on an error.
 qint64 readFully(int descriptor, char *buffer, qint64 length)
 {
+    if (readObserver())
+        readObserver()(length);
     qint64 done = 0;
     while (done < length) {
         const ssize_t got = ::read(descriptor, buffer + done, size_t(length - done));
@@ -94,16 +105,30 @@ QByteArray readWholeFile(const QByteArray &path)
     if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return {};
 
+    // The first bytes decide whether the rest is worth reading.
+    char header[pictures::kRecognitionBytes];
+    const qint64 headerLength = std::min(length, qint64(sizeof header));
+    if (readFully(file.get(), header, headerLength) != headerLength
+        || !pictures::recognizeFormat({reinterpret_cast<const std::uint8_t *>(header), std::size_t(headerLength)}))
+        return {};
+
     QByteArray buffer;
     try {
         buffer.resize(qsizetype(length));
     } catch (const std::bad_alloc &) {
         return {};
     }
-    const qint64 got = readFully(file.get(), buffer.data(), length);
-    if (got <= 0)
+    std::copy(header, header + headerLength, buffer.data());
+    const qint64 got = readFully(file.get(), buffer.data() + headerLength, length - headerLength);
+    if (got < 0)
         return {};
-    return shell::copyBytes(QByteArrayView(buffer.constData(), qsizetype(got)));
+    buffer.truncate(qsizetype(headerLength + got));
+    return buffer;
+}
+
+void setReadObserver(ReadObserver observer)
+{
+    readObserver() = std::move(observer);
 }
 
 } // namespace card_editing

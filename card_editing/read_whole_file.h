@@ -2,11 +2,21 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 namespace card_editing {
 
-// All bytes of the regular file at path (in the file system's bytes), or an empty array on any failure:
-// no such file, not a regular file, no permission, a length of 0 or of 2 GiB
-// and more, a read error. Never blocks on FIFOs or devices and reports nothing.
+// All bytes of the regular file at path (in the file system's bytes) when its
+// first bytes are those of a picture format, or an empty array otherwise: no
+// such file, not a regular file, no permission, a length of 0, one larger than any picture within the
+// size caps can need, first bytes that match no recognition rule, a read
+// error. A file that is no picture costs one small read; a picture is read
+// once, into the array returned. Never blocks on FIFOs or devices and
+// reports nothing.
 QByteArray readWholeFile(const QByteArray &path);
+
+// Test seam: told the size of every read request made of a file.
+using ReadObserver = std::function<void(qint64 requested)>;
+void setReadObserver(ReadObserver observer);
 
 } // namespace card_editing

@@ -1,7 +1,7 @@
 #include "pic_box.h"
 
 #include "assets/artwork.h"
-#include "gif_animator.h"
+#include "frame_animator.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -55,37 +55,22 @@ int borderWidth(PicBox::BorderStyle style)
 
 } // namespace
 
-QImage composedImage(const pictures::Image &image, pictures::Compositing compositing, QColor background)
+void composeOver(pictures::Image &image, pictures::Compositing compositing, QColor background)
 {
-    const bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(),
-                                    [](std::uint32_t pixel) { return pixel >> 24 == 0xff; });
-    // Most pictures have no transparency: those are shown from their own
-    // pixels, which saves a copy of a possibly large image.
-    if (opaque)
-        return QImage(reinterpret_cast<const uchar *>(image.pixels.data()), image.width, image.height,
-                      QImage::Format_RGB32);
-    QImage composed(image.width, image.height, QImage::Format_RGB32);
-    if (composed.isNull())
-        return composed;
     const QRgb backgroundRgb = background.rgb();
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint32_t *source = image.pixels.data() + std::size_t(y) * std::size_t(image.width);
-        auto *target = reinterpret_cast<QRgb *>(composed.scanLine(y));
+    for (std::uint32_t &pixel : image.pixels) {
         switch (compositing) {
         case pictures::Compositing::Opaque:
-            for (int x = 0; x < image.width; ++x)
-                target[x] = source[x] | 0xff000000u;
+            pixel |= 0xff000000u;
             break;
         // An icon's mask shows the background where alpha is 0, which the
         // blend gives exactly; partial alpha blends the same way.
         case pictures::Compositing::BlendPng:
         case pictures::Compositing::Masked:
-            for (int x = 0; x < image.width; ++x)
-                target[x] = pictures::blendOverBackground(source[x], backgroundRgb);
+            pixel = pictures::blendOverBackground(pixel, backgroundRgb);
             break;
         }
     }
-    return composed;
 }
 
 PicBox::PicBox(QWidget *parent) : QWidget(parent), m_background(QApplication::palette().color(QPalette::Button))
@@ -116,8 +101,8 @@ PicBox *PicBox::fromLayout(const LayoutEntry &entry, QWidget *parent)
 void PicBox::setBackgroundColor(QColor color)
 {
     m_background = color;
-    m_prepared.clear();
-    update();
+    // The picture was composed over the old colour in place: decode it anew.
+    setPicture(m_pictureData);
 }
 
 void PicBox::setBorderStyle(BorderStyle style)
@@ -134,19 +119,32 @@ void PicBox::setDisplayMode(DisplayMode mode)
     update();
 }
 
-void PicBox::setPicture(QByteArrayView bytes)
+void PicBox::setPicture(const QByteArray &bytes)
 {
     m_animator.reset();
-    m_pictureData = bytes.toByteArray();
-    m_prepared.clear();
+    m_pictureData = bytes;
+    m_scaled = QImage();
     m_picture.reset();
     const auto data = reinterpret_cast<const std::uint8_t *>(m_pictureData.constData());
     m_picture = pictures::decodePicture({data, std::size_t(m_pictureData.size())});
-    if (m_playsAnimation && m_picture && m_picture->animation)
-        m_animator = std::make_unique<GifAnimator>(this, m_picture->animation, m_background.rgb());
-    else if (m_playsAnimation && m_picture && m_picture->webpAnimation)
-        m_animator = std::make_unique<GifAnimator>(this, m_picture->webpAnimation, m_background.rgb());
+    // Composed once, in place, so that a picture costs one full-size image.
+    if (m_picture)
+        composeOver(m_picture->image, pictures::compositingOf(m_picture->format), m_background);
+    if (m_playsAnimation && m_picture) {
+        if (auto source = pictures::makeFrameSource(*m_picture, m_background.rgb()))
+            m_animator = std::make_unique<FrameAnimator>(this, std::move(source));
+    }
     update();
+}
+
+QList<QSize> PicBox::heldImageSizes() const
+{
+    QList<QSize> sizes;
+    if (m_picture && !m_picture->image.isNull())
+        sizes.append({m_picture->image.width, m_picture->image.height});
+    if (!m_scaled.isNull())
+        sizes.append(m_scaled.size());
+    return sizes;
 }
 
 QRect PicBox::targetRect(QSize imageSize) const
@@ -168,36 +166,52 @@ QRect PicBox::targetRect(QSize imageSize) const
     return client;
 }
 
-void PicBox::drawImage(QPainter &painter, const pictures::Image &image, pictures::Compositing compositing,
-                       PreparedImage &prepared)
+void PicBox::drawPicture(QPainter &painter, const QImage &picture, QImage &scaled)
 {
-    if (image.isNull())
+    if (picture.isNull())
         return;
-    if (prepared.composed.isNull()) {
-        prepared.composed = composedImage(image, compositing, m_background);
-        prepared.scaled = QImage();
-    }
-    drawComposed(painter, prepared);
-}
-
-void PicBox::drawComposed(QPainter &painter, PreparedImage &prepared)
-{
-    const QRect target = targetRect(prepared.composed.size());
+    const QRect target = targetRect(picture.size());
     if (target.isEmpty())
         return;
-    const QImage *shown = &prepared.composed;
-    if (target.size() != prepared.composed.size()) {
-        if (prepared.scaled.size() != target.size()) {
+    const QImage *shown = &picture;
+    if (target.size() != picture.size()) {
+        if (scaled.size() != target.size()) {
             // Shrinking averages neighbouring pixels; displays of 16 bits or
             // fewer per pixel only pick pixels.
             const auto filter = depth() > 16 ? Qt::SmoothTransformation : Qt::FastTransformation;
-            prepared.scaled = prepared.composed.scaled(target.size(), Qt::IgnoreAspectRatio, filter);
+            scaled = picture.scaled(target.size(), Qt::IgnoreAspectRatio, filter);
         }
-        shown = &prepared.scaled;
+        shown = &scaled;
     }
     painter.save();
     painter.setClipRect(contentsRect());
     painter.drawImage(target.topLeft(), *shown);
+    painter.restore();
+}
+
+void PicBox::drawAnimation(QPainter &painter)
+{
+    // The worker prepares what is drawn, so a paint costs the box's size
+    // whatever the canvas size: only the visible part is asked for.
+    const QRect target = targetRect(m_animator->size());
+    const QRect visible = target & contentsRect();
+    FrameAnimator::Drawing drawing;
+    drawing.smooth = depth() > 16;
+    QPoint at = target.topLeft();
+    if (target.size() == m_animator->size()) {
+        drawing.source = visible.translated(-target.topLeft());
+        drawing.size = visible.size();
+        at = visible.topLeft();
+    } else {
+        drawing.source = QRect(QPoint(), m_animator->size());
+        drawing.size = target.size();
+    }
+    const QImage frame = m_animator->frameForPaint(drawing);
+    if (frame.isNull())
+        return;
+    painter.save();
+    painter.setClipRect(contentsRect());
+    painter.drawImage(at, frame);
     painter.restore();
 }
 
@@ -235,12 +249,12 @@ void PicBox::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), m_background);
     drawBorder(painter);
     if (m_animator) {
-        // The canvas changes from frame to frame, so nothing is kept of it.
-        PreparedImage frame{m_animator->canvasForPaint(), {}};
-        if (!frame.composed.isNull())
-            drawComposed(painter, frame);
-    } else if (m_picture) {
-        drawImage(painter, m_picture->image, pictures::compositingOf(m_picture->format), m_prepared);
+        drawAnimation(painter);
+    } else if (m_picture && !m_picture->image.isNull()) {
+        // A view of the decoded pixels, which are opaque after composing.
+        const pictures::Image &image = m_picture->image;
+        drawPicture(painter, QImage(reinterpret_cast<const uchar *>(image.pixels.data()), image.width, image.height,
+                                    QImage::Format_RGB32), m_scaled);
     }
 }
 

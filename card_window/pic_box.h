@@ -13,13 +13,12 @@
 
 namespace card_window {
 
-class GifAnimator;
+class FrameAnimator;
 
-// The image over an opaque background of the given colour, as a picture box
-// draws it: alpha ignored, blended by the PNG rule, or masked like an icon.
-// An image without transparency is returned as a view of its own pixels,
-// so it must outlive the result and stay unchanged.
-QImage composedImage(const pictures::Image &image, pictures::Compositing compositing, QColor background);
+// Puts the image over an opaque background of the given colour in place, as
+// a picture box draws it: alpha ignored, blended by the PNG rule, or masked
+// like an icon. Every pixel is opaque afterwards.
+void composeOver(pictures::Image &image, pictures::Compositing compositing, QColor background);
 
 // A box that shows one picture given as the bytes of an encoded image file.
 class PicBox : public QWidget {
@@ -50,12 +49,16 @@ public:
     bool playsAnimation() const { return m_playsAnimation; }
     void setPlaysAnimation(bool plays) { m_playsAnimation = plays; }
 
-    // Keeps a copy of the bytes and shows their picture, or none.
-    void setPicture(QByteArrayView bytes);
+    // Keeps the bytes (shared, as Qt's arrays are) and shows their picture,
+    // or none.
+    void setPicture(const QByteArray &bytes);
     QByteArray pictureData() const { return m_pictureData; }
     bool hasPicture() const { return m_picture.has_value(); }
-    // The player of an animated GIF or WebP picture, or null.
-    const GifAnimator *animator() const { return m_animator.get(); }
+    // The sizes of the images the box holds for its still picture: the
+    // decoded one, then the one scaled for the last paint; for memory checks.
+    QList<QSize> heldImageSizes() const;
+    // The player of an animated picture, or null.
+    const FrameAnimator *animator() const { return m_animator.get(); }
 
 signals:
     void leftButtonPressed(QPoint position, Qt::KeyboardModifiers modifiers);
@@ -66,22 +69,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    // An image made ready for the screen: composed over the background (or a
-    // view of the image's own pixels), and scaled for the last target size
-    // asked for.
-    struct PreparedImage {
-        QImage composed;
-        QImage scaled;
-        void clear() { *this = {}; }
-    };
-
-    // Draws an image by the display mode with the box's compositing and
-    // scaling into the client area; prepared keeps the work between paints
-    // of the same image and must be cleared when the image changes.
-    void drawImage(QPainter &painter, const pictures::Image &image, pictures::Compositing compositing,
-                   PreparedImage &prepared);
-    // Draws prepared.composed by the display mode, scaling it into prepared.scaled when needed.
-    void drawComposed(QPainter &painter, PreparedImage &prepared);
+    // Draws the picture by the display mode, scaling it into scaled when the
+    // target size differs and scaled does not have it yet.
+    void drawPicture(QPainter &painter, const QImage &picture, QImage &scaled);
+    // Draws the animation's prepared frame by the display mode.
+    void drawAnimation(QPainter &painter);
     QRect targetRect(QSize imageSize) const;
     void drawBorder(QPainter &painter) const;
 
@@ -91,8 +83,9 @@ private:
     bool m_playsAnimation = true;
     QByteArray m_pictureData;
     std::optional<pictures::DecodedPicture> m_picture;
-    PreparedImage m_prepared;
-    std::unique_ptr<GifAnimator> m_animator;
+    // The picture scaled for the last target size asked for, or null.
+    QImage m_scaled;
+    std::unique_ptr<FrameAnimator> m_animator;
 };
 
 } // namespace card_window

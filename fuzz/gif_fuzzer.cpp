@@ -1,3 +1,4 @@
+#include "area_scaler.h"
 #include "gif.h"
 #include "gif_player.h"
 
@@ -5,7 +6,8 @@
 #include <cstdint>
 
 // The GIF decoder, then one pass of playing over every frame and on into the
-// next loop, so the compositor's clipping and restores meet the same input.
+// next loop, so the compositor's clipping and restores meet the same input,
+// each frame's changed rectangle updating a 24 x 24 frame as a box draws it.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const auto gif = pictures::decodeGif({data, size});
@@ -14,7 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     auto player = pictures::GifPlayer::create(gif->animation, 0xfff0f0f0u);
     if (!player)
         return 0;
-    for (std::size_t i = 0; i <= gif->animation->frames.size(); ++i)
+    const pictures::Image &canvas = player->canvas();
+    const pictures::AreaScaler scaler({0, 0, canvas.width, canvas.height}, 24, 24,
+                                      pictures::AreaScaler::Filter::Average);
+    auto drawn = pictures::allocateImage(24, 24);
+    for (std::size_t i = 0; i <= gif->animation->frames.size(); ++i) {
         (void)player->advance();
+        scaler.update(canvas, player->changedRect(), *drawn);
+    }
     return 0;
 }

@@ -150,6 +150,7 @@ void TestAvatarLoading::initTestCase()
         {u"pics/me.png"_qs, {encodedImage(QColor(40, 60, 200), "PNG"), QColor(40, 60, 200)}},
         {u"头像.png"_qs, {encodedImage(QColor(200, 40, 200), "PNG"), QColor(200, 40, 200)}},
         {u"notes.txt"_qs, {"A text file, not a picture.\n", QColor()}},
+        {u"broken.png"_qs, {QByteArray("\x89PNG\r\n\x1a\n", 8) + "cut off before its header", QColor()}},
         {u"empty.png"_qs, {}},
     };
     // Stands in for me.png when the file changes on disk.
@@ -187,7 +188,9 @@ void TestAvatarLoading::typedName_data()
     QTest::newRow("up and back in through ..") << u"../"_qs + folderName + u"/me.png"_qs << u"me.png"_qs;
     QTest::newRow("subfolder name") << u"pics"_qs << QString();
     QTest::newRow("zero-byte file") << u"empty.png"_qs << QString();
-    QTest::newRow("text file") << u"notes.txt"_qs << u"notes.txt"_qs;
+    // Only a file that starts like a picture is read whole.
+    QTest::newRow("text file") << u"notes.txt"_qs << QString();
+    QTest::newRow("PNG that fails to decode") << u"broken.png"_qs << u"broken.png"_qs;
     QTest::newRow("absolute path is appended") << m_dir.filePath(u"me.png"_qs) << QString();
     QTest::newRow("leading space is kept") << u" me.png"_qs << QString();
     QTest::newRow("trailing space is kept") << u"me.png "_qs << QString();

@@ -1,7 +1,7 @@
 #include "assets/artwork.h"
 #include "card_fixture.h"
 #include "edit_box.h"
-#include "gif_animator.h"
+#include "frame_animator.h"
 #include "gif_fixtures.h"
 #include "layout_table.h"
 #include "pic_box.h"

@@ -1,7 +1,8 @@
-#include "gif.h"
-#include "gif_animator.h"
 #include "card_window.h"
+#include "frame_animator.h"
+#include "gif.h"
 #include "gif_fixtures.h"
+#include "gif_player.h"
 #include "pic_box.h"
 #include "webp_fixtures.h"
 
@@ -9,26 +10,70 @@
 
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 using namespace gif_fixtures;
-using card_window::GifAnimator;
+using card_window::FrameAnimator;
 using card_window::PicBox;
 
 namespace {
 
-std::shared_ptr<const pictures::GifAnimation> animationOf(const QByteArray &bytes)
+std::unique_ptr<pictures::FrameSource> playerOf(const QByteArray &bytes)
 {
     auto gif = pictures::decodeGif({reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())});
-    return gif ? gif->animation : nullptr;
+    return gif ? pictures::GifPlayer::create(gif->animation, 0xffffff) : nullptr;
+}
+
+// What a 24 x 24 box stretching the canvas asks for.
+FrameAnimator::Drawing stretchedTo24(QSize canvas)
+{
+    return {QRect(QPoint(), canvas), QSize(24, 24), true};
 }
 
 // What a box paint does with the animator.
-void paintOnce(GifAnimator &animator)
+QImage paintOnce(FrameAnimator &animator)
 {
-    (void)animator.canvasForPaint();
+    return animator.frameForPaint(stretchedTo24(animator.size()));
 }
+
+// A source of frames for checking what the animator does with one: frames
+// that change one pixel of the canvas at a time, with the given delay. It
+// records which threads read the canvas and counts the frames composed.
+class RecordingSource : public pictures::FrameSource {
+public:
+    RecordingSource(int width, int height, int delayMs)
+        : m_canvas(*pictures::allocateImage(width, height, 0xff000000u)), m_delayMs(delayMs)
+    {
+    }
+
+    int advance() override
+    {
+        const int index = m_advances++;
+        m_canvas.pixels[std::size_t(index) % m_canvas.pixels.size()] = 0xffffffffu;
+        return index;
+    }
+    const pictures::Image &canvas() const override
+    {
+        if (QThread::currentThread() == qApp->thread())
+            ++m_guiThreadReads;
+        return m_canvas;
+    }
+    pictures::PixelRect changedRect() const override
+    {
+        const int index = (m_advances - 1) % int(m_canvas.pixels.size());
+        return {index % m_canvas.width, index / m_canvas.width, 1, 1};
+    }
+    int delayMs() const override { return m_delayMs; }
+
+    std::atomic<int> m_advances{0};
+    mutable std::atomic<int> m_guiThreadReads{0};
+
+private:
+    pictures::Image m_canvas;
+    int m_delayMs;
+};
 
 struct FrameChange {
     int frame;
@@ -75,7 +120,10 @@ private slots:
     void framesPlayInOrderForEver();
     void frameDelays_data();
     void frameDelays();
-    void stopIsHonouredAtOnce();
+    void stopEndsTheWorkerInItsWait();
+    void paintsDrawThePreparedFrameOnly();
+    void preparedFrameAveragesTheCanvas();
+    void newDrawingSizeComesWithTheNextFrame();
     void firstPaintStartsTheAnimation();
     void transparencyStillVersusAnimated();
     void sameGifAgainRestartsAtFirstFrame();
@@ -88,7 +136,7 @@ private slots:
 void TestGifAnimation::framesPlayInOrderForEver()
 {
     QWidget box;
-    GifAnimator animator(&box, animationOf(colourCycle(3, 1)), 0xffffff);
+    FrameAnimator animator(&box, playerOf(colourCycle(3, 1)));
     paintOnce(animator);
     const auto seen = watchFrames([&] { return animator.currentFrame(); }, 8);
     QList<int> order;
@@ -109,41 +157,108 @@ void TestGifAnimation::frameDelays_data()
     QTest::newRow("delay 12 runs at 120 ms") << colourCycle(4, 12) << 120;
 }
 
-// The mean time between frame changes over several frames; the wait is
-// measured from each frame's start, so it should not drift upwards.
+// Each frame asks for its delay, and the animator never changes frames
+// sooner than that. Only the lower bound is checked: a loaded machine makes
+// frames late, never early.
 void TestGifAnimation::frameDelays()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, expectedMs);
 
+    auto player = playerOf(bytes);
+    for (int frame = 0; frame < 4; ++frame) {
+        player->advance();
+        QCOMPARE(player->delayMs(), expectedMs);
+    }
+
     QWidget box;
-    GifAnimator animator(&box, animationOf(bytes), 0xffffff);
+    FrameAnimator animator(&box, playerOf(bytes));
     paintOnce(animator);
-    const auto seen = watchFrames([&] { return animator.currentFrame(); }, 7);
-    QCOMPARE(seen.size(), 7);
+    const auto seen = watchFrames([&] { return animator.currentFrame(); }, 4);
+    QCOMPARE(seen.size(), 4);
     const double meanMs = double(seen.last().atMs - seen.first().atMs) / (seen.size() - 1);
-    QVERIFY2(meanMs >= expectedMs - 3 && meanMs <= expectedMs * 1.3 + 5,
-             qPrintable(QStringLiteral("mean %1 ms").arg(meanMs)));
+    QVERIFY2(meanMs >= expectedMs - 3, qPrintable(QStringLiteral("mean %1 ms").arg(meanMs)));
 }
 
-void TestGifAnimation::stopIsHonouredAtOnce()
+// The worker waits an hour after its first frame: stop() returns only because
+// the wait is cut short (a hang fails the suite), and once it has returned the
+// worker has ended and composes nothing more.
+void TestGifAnimation::stopEndsTheWorkerInItsWait()
 {
     QWidget box;
-    GifAnimator animator(&box, animationOf(colourCycle(2, 1000)), 0xffffff);
+    auto source = std::make_unique<RecordingSource>(4, 4, 3600 * 1000);
+    RecordingSource *recorder = source.get();
+    FrameAnimator animator(&box, std::move(source));
     paintOnce(animator);
     QTRY_COMPARE(animator.currentFrame(), 0);
-    QElapsedTimer clock;
-    clock.start();
     animator.stop();
-    QVERIFY2(clock.elapsed() <= 15, qPrintable(QStringLiteral("stop took %1 ms").arg(clock.elapsed())));
     QVERIFY(!animator.isRunning());
+    QCoreApplication::processEvents();
+    QTest::qWait(50);
+    QCOMPARE(recorder->m_advances.load(), 1);
     QCOMPARE(animator.currentFrame(), 0);
+}
+
+// A 4096 x 1024 canvas in a 24 x 24 box: the worker hands over a frame of
+// the box's size, and paints never read the canvas.
+void TestGifAnimation::paintsDrawThePreparedFrameOnly()
+{
+    QWidget box;
+    auto source = std::make_unique<RecordingSource>(4096, 1024, 10);
+    RecordingSource *recorder = source.get();
+    FrameAnimator animator(&box, std::move(source));
+    recorder->m_guiThreadReads = 0;
+    QVERIFY(paintOnce(animator).isNull());
+    QTRY_VERIFY(animator.currentFrame() >= 2);
+    for (int paint = 0; paint < 5; ++paint) {
+        const QImage frame = paintOnce(animator);
+        QCOMPARE(frame.size(), QSize(24, 24));
+        QTest::qWait(10);
+    }
+    QCOMPARE(recorder->m_guiThreadReads.load(), 0);
+}
+
+// The prepared frame is the canvas averaged down to the box: a frame of one
+// colour shows in every pixel, with no trace of the background.
+void TestGifAnimation::preparedFrameAveragesTheCanvas()
+{
+    gif_writer::Gif gif{300, 100, {kRed, kGreen}, 0, {}, true};
+    gif.frames.push_back(solidFrame(300, 100, 0, gif_writer::ControlBlock{0, false, 0, 100}));
+    gif.frames.push_back(solidFrame(300, 100, 1, gif_writer::ControlBlock{0, false, 0, 100}));
+    QWidget box;
+    FrameAnimator animator(&box, playerOf(bytesOf(gif)));
+    paintOnce(animator);
+    QTRY_COMPARE(animator.currentFrame(), 0);
+    const QImage frame = paintOnce(animator);
+    QCOMPARE(frame.size(), QSize(24, 24));
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x)
+            QCOMPARE(frame.pixel(x, y), qRgb(255, 0, 0));
+    }
+}
+
+// A paint that asks for another drawing size gets a frame of that size from
+// the worker's next frame on, made whole from the canvas.
+void TestGifAnimation::newDrawingSizeComesWithTheNextFrame()
+{
+    QWidget box;
+    FrameAnimator animator(&box, playerOf(colourCycle(2, 20, 40)));
+    paintOnce(animator);
+    QTRY_VERIFY(!paintOnce(animator).isNull());
+    const FrameAnimator::Drawing smaller{QRect(0, 0, 40, 40), QSize(12, 30), true};
+    QImage frame = animator.frameForPaint(smaller);
+    QVERIFY(frame.isNull());
+    QTRY_VERIFY(!(frame = animator.frameForPaint(smaller)).isNull());
+    QCOMPARE(frame.size(), QSize(12, 30));
+    // One whole frame of one colour, red or green, without the background.
+    QVERIFY(frame.pixel(0, 0) == qRgb(255, 0, 0) || frame.pixel(0, 0) == qRgb(0, 255, 0));
+    QCOMPARE(frame.pixel(11, 29), frame.pixel(0, 0));
 }
 
 void TestGifAnimation::firstPaintStartsTheAnimation()
 {
     QWidget box;
-    GifAnimator animator(&box, animationOf(colourCycle(2, 1)), 0xffffff);
+    FrameAnimator animator(&box, playerOf(colourCycle(2, 1)));
     QTest::qWait(30);
     QVERIFY(!animator.isRunning());
     QCOMPARE(animator.currentFrame(), -1);

@@ -51,6 +51,8 @@ private slots:
     void leavesTheBoxEmptyOnBadBytes_data();
     void leavesTheBoxEmptyOnBadBytes();
     void showsTheBackgroundThroughTransparentPng();
+    void holdsThePictureAndWhatItDrawsOnly_data();
+    void holdsThePictureAndWhatItDrawsOnly();
     void placesThePictureByDisplayMode_data();
     void placesThePictureByDisplayMode();
     void averagesWhenShrinking();
@@ -87,9 +89,9 @@ void TestPicBox::composesOverTheBackground()
     QFETCH(QRgb, background);
     QFETCH(QRgb, expected);
 
-    const pictures::Image image{1, 1, {pixel}};
-    const QImage composed = card_window::composedImage(image, compositing, QColor::fromRgb(background));
-    QCOMPARE(composed.pixel(0, 0), expected);
+    pictures::Image image{1, 1, {pixel}};
+    card_window::composeOver(image, compositing, QColor::fromRgb(background));
+    QCOMPARE(image.pixel(0, 0), expected);
 }
 
 void TestPicBox::startsEmptyWithTheSystemFaceColour()
@@ -150,6 +152,34 @@ void TestPicBox::showsTheBackgroundThroughTransparentPng()
     QCOMPARE(firstOtherPixel(image, {8, 8, 8, 8}, kRed), QString());
     QCOMPARE(firstOtherPixel(image, {0, 0, 24, 8}, qRgb(240, 240, 240)), QString());
     QCOMPARE(firstOtherPixel(image, {0, 16, 24, 8}, qRgb(240, 240, 240)), QString());
+
+    // The picture is composed over its background, so a new colour shows.
+    box.setBackgroundColor(QColor(10, 20, 30));
+    QCOMPARE(firstOtherPixel(shown(box), {0, 0, 24, 8}, qRgb(10, 20, 30)), QString());
+}
+
+// A half-transparent picture costs its decoded image and what is drawn of
+// it, nothing more at its full size.
+void TestPicBox::holdsThePictureAndWhatItDrawsOnly_data()
+{
+    QTest::addColumn<PicBox::DisplayMode>("mode");
+    QTest::addColumn<QList<QSize>>("held");
+
+    QTest::newRow("stretched") << PicBox::DisplayMode::Stretched << QList<QSize>{{300, 200}, {24, 24}};
+    QTest::newRow("natural size") << PicBox::DisplayMode::NaturalSize << QList<QSize>{{300, 200}};
+}
+
+void TestPicBox::holdsThePictureAndWhatItDrawsOnly()
+{
+    QFETCH(PicBox::DisplayMode, mode);
+    QFETCH(QList<QSize>, held);
+
+    PicBox box;
+    box.resize(24, 24);
+    box.setDisplayMode(mode);
+    box.setPicture(fixtures::encodeRgbaPng(300, 200, [](int x, int) { return std::uint32_t(x) << 24 | 0xff0000u; }));
+    (void)shown(box);
+    QCOMPARE(box.heldImageSizes(), held);
 }
 
 void TestPicBox::placesThePictureByDisplayMode_data()

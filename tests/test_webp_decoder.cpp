@@ -118,8 +118,8 @@ void TestWebpDecoder::blendsAlphaOverTheBoxColour()
     const auto picture = pictures::decodePicture({bytes.data(), bytes.size()});
     QVERIFY(picture);
     QCOMPARE(pictures::compositingOf(picture->format), pictures::Compositing::BlendPng);
-    const QImage composed = card_window::composedImage(picture->image, pictures::compositingOf(picture->format),
-                                                       QColor(240, 240, 240));
+    pictures::Image composed = picture->image;
+    card_window::composeOver(composed, pictures::compositingOf(picture->format), QColor(240, 240, 240));
     QCOMPARE(composed.pixel(0, 0), qRgb(247, 119, 119));
     QCOMPARE(composed.pixel(1, 0), qRgb(240, 240, 240));
 }
@@ -169,7 +169,7 @@ void TestWebpDecoder::playsFramesInOrderWithTheirDurations()
     for (int step = 0; step < 10; ++step) {
         const int frame = player->advance();
         QCOMPARE(frame, step % 4);
-        QCOMPARE(player->delayMs(frame), expectedDelays[std::size_t(frame)]);
+        QCOMPARE(player->delayMs(), expectedDelays[std::size_t(frame)]);
         QCOMPARE(player->canvas().pixel(3, 3), colours[std::size_t(frame)]);
     }
 }

@@ -80,26 +80,28 @@ int gifFrameDelayMs(const GifFrame &frame)
     return frame.delay > 0 ? frame.delay * 10 : kDefaultFrameDelayMs;
 }
 
-std::optional<GifPlayer> GifPlayer::create(std::shared_ptr<const GifAnimation> animation, std::uint32_t background)
+std::unique_ptr<GifPlayer> GifPlayer::create(std::shared_ptr<const GifAnimation> animation, std::uint32_t background)
 {
     if (!animation || animation->frames.empty())
-        return std::nullopt;
+        return nullptr;
     auto canvas = allocateImage(animation->screenWidth, animation->screenHeight, background | 0xff000000u);
     if (!canvas)
-        return std::nullopt;
-    GifPlayer player(std::move(animation), std::move(*canvas));
+        return nullptr;
+    std::unique_ptr<GifPlayer> player(new (std::nothrow) GifPlayer(std::move(animation), std::move(*canvas)));
+    if (!player)
+        return nullptr;
     // The restore buffer is had once, so playing never allocates.
     std::size_t largestSaved = 0;
-    for (const GifFrame &frame : player.m_animation->frames) {
+    for (const GifFrame &frame : player->m_animation->frames) {
         if (frame.disposal == 2 || frame.disposal == 3) {
-            const Area area = player.visibleArea(frame);
+            const PixelRect area = player->visibleArea(frame);
             largestSaved = std::max(largestSaved, std::size_t(area.width) * std::size_t(area.height));
         }
     }
     try {
-        player.m_saved.reserve(largestSaved);
+        player->m_saved.reserve(largestSaved);
     } catch (const std::bad_alloc &) {
-        return std::nullopt;
+        return nullptr;
     }
     return player;
 }
@@ -109,9 +111,9 @@ GifPlayer::GifPlayer(std::shared_ptr<const GifAnimation> animation, Image canvas
 {
 }
 
-GifPlayer::Area GifPlayer::visibleArea(const GifFrame &frame) const
+PixelRect GifPlayer::visibleArea(const GifFrame &frame) const
 {
-    Area area;
+    PixelRect area;
     area.left = std::min(frame.left, m_canvas.width);
     area.top = std::min(frame.top, m_canvas.height);
     area.width = std::min(frame.left + frame.width, m_canvas.width) - area.left;
@@ -128,16 +130,19 @@ int GifPlayer::advance()
         return m_canvas.pixels.begin() + std::ptrdiff_t(std::size_t(y) * std::size_t(m_canvas.width) + std::size_t(left));
     };
 
+    m_changed = {};
     if (m_savedArea) {
-        const Area &area = *m_savedArea;
+        const PixelRect &area = *m_savedArea;
+        m_changed = area;
         for (int y = 0; y < area.height; ++y) {
             const auto source = m_saved.begin() + std::ptrdiff_t(y) * area.width;
             std::copy(source, source + area.width, row(area.left, area.top + y));
         }
         m_savedArea.reset();
     }
+    const PixelRect area = visibleArea(frame);
+    m_changed = m_changed.united(area);
     if (frame.disposal == 2 || frame.disposal == 3) {
-        const Area area = visibleArea(frame);
         m_saved.resize(std::size_t(area.width) * std::size_t(area.height)); // within the reserve
         for (int y = 0; y < area.height; ++y) {
             const auto source = row(area.left, area.top + y);
@@ -147,7 +152,13 @@ int GifPlayer::advance()
     }
     drawGifFrame(m_canvas, *m_animation, frame, GifTransparency::ByColour);
     m_next = (shown + 1) % int(frames.size());
+    m_shown = shown;
     return shown;
+}
+
+int GifPlayer::delayMs() const
+{
+    return m_shown < 0 ? 0 : gifFrameDelayMs(m_animation->frames[std::size_t(m_shown)]);
 }
 
 } // namespace pictures

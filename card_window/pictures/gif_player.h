@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame_source.h"
 #include "gif.h"
 
 #include <cstdint>
@@ -23,36 +24,34 @@ int gifFrameDelayMs(const GifFrame &frame);
 // Composes the frames of an animation one after the other onto a canvas of
 // the logical screen size, looping for ever. Not thread-safe: the owner
 // guards the canvas.
-class GifPlayer {
+class GifPlayer : public FrameSource {
 public:
-    // Nothing when the canvas or the restore buffer cannot be had.
-    static std::optional<GifPlayer> create(std::shared_ptr<const GifAnimation> animation, std::uint32_t background);
+    // Null when the canvas or the restore buffer cannot be had.
+    static std::unique_ptr<GifPlayer> create(std::shared_ptr<const GifAnimation> animation, std::uint32_t background);
 
     // Composes the next frame (restoring under the previous one, remembering
     // under this one, drawing it) and returns its index.
-    int advance();
+    int advance() override;
+    const Image &canvas() const override { return m_canvas; }
+    // The restored area of the previous frame and the area of this one.
+    PixelRect changedRect() const override { return m_changed; }
+    int delayMs() const override;
 
     const GifAnimation &animation() const { return *m_animation; }
-    const Image &canvas() const { return m_canvas; }
-    int delayMs(int frame) const { return gifFrameDelayMs(m_animation->frames[std::size_t(frame)]); }
 
 private:
     GifPlayer(std::shared_ptr<const GifAnimation> animation, Image canvas);
 
-    struct Area {
-        int left = 0;
-        int top = 0;
-        int width = 0;
-        int height = 0;
-    };
-    Area visibleArea(const GifFrame &frame) const;
+    PixelRect visibleArea(const GifFrame &frame) const;
 
     std::shared_ptr<const GifAnimation> m_animation;
     Image m_canvas;
     int m_next = 0;
+    int m_shown = -1;
+    PixelRect m_changed;
     // What lay under the previous frame, while its disposal asks for it back.
     std::vector<std::uint32_t> m_saved;
-    std::optional<Area> m_savedArea;
+    std::optional<PixelRect> m_savedArea;
 };
 
 } // namespace pictures

@@ -53,6 +53,10 @@ struct DecodedPicture {
     std::shared_ptr<const WebpAnimation> webpAnimation;
 };
 
+// The recognition rules look at no more than this many first bytes: the
+// eight of the table, and the twelve of the WebP rule after them.
+inline constexpr std::size_t kRecognitionBytes = 12;
+
 // The format named by the first 8 bytes (for WebP, the first 12), or nothing
 // when fewer than 8 bytes are given or no rule matches.
 std::optional<PictureFormat> recognizeFormat(Bytes bytes);

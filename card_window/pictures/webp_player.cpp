@@ -2,7 +2,6 @@
 
 #include <webp/demux.h>
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -13,29 +12,30 @@ void WebpPlayer::DecoderDeleter::operator()(WebPAnimDecoder *decoder) const
     WebPAnimDecoderDelete(decoder);
 }
 
-std::optional<WebpPlayer> WebpPlayer::create(std::shared_ptr<const WebpAnimation> animation, std::uint32_t background)
+std::unique_ptr<WebpPlayer> WebpPlayer::create(std::shared_ptr<const WebpAnimation> animation, std::uint32_t background)
 {
     if (!animation || animation->frames.empty())
-        return std::nullopt;
+        return nullptr;
     auto canvas = allocateImage(animation->canvasWidth, animation->canvasHeight, background | 0xff000000u);
     if (!canvas)
-        return std::nullopt;
+        return nullptr;
     WebPAnimDecoderOptions options;
     if (!WebPAnimDecoderOptionsInit(&options))
-        return std::nullopt;
+        return nullptr;
     // Blue, green, red, alpha bytes: the 0xAARRGGBB word on a little-endian
     // machine (libwebp's animation decoder offers no ARGB order).
     options.color_mode = MODE_BGRA;
     options.use_threads = 0;
     const WebPData data{animation->bytes.data(), animation->bytes.size()};
-    std::unique_ptr<WebPAnimDecoder, DecoderDeleter> decoder(WebPAnimDecoderNew(&data, &options));
+    Decoder decoder(WebPAnimDecoderNew(&data, &options));
     if (!decoder)
-        return std::nullopt;
-    return WebpPlayer(std::move(animation), std::move(decoder), std::move(*canvas), background);
+        return nullptr;
+    return std::unique_ptr<WebpPlayer>(
+        new WebpPlayer(std::move(animation), std::move(decoder), std::move(*canvas), background));
 }
 
-WebpPlayer::WebpPlayer(std::shared_ptr<const WebpAnimation> animation,
-                       std::unique_ptr<WebPAnimDecoder, DecoderDeleter> decoder, Image canvas, std::uint32_t background)
+WebpPlayer::WebpPlayer(std::shared_ptr<const WebpAnimation> animation, Decoder decoder, Image canvas,
+                       std::uint32_t background)
     : m_animation(std::move(animation)), m_decoder(std::move(decoder)), m_canvas(std::move(canvas)),
       m_background(background | 0xff000000u)
 {
@@ -44,6 +44,8 @@ WebpPlayer::WebpPlayer(std::shared_ptr<const WebpAnimation> animation,
 int WebpPlayer::advance()
 {
     const int shown = m_next;
+    m_shown = shown;
+    m_changed = {};
     if (shown == 0)
         WebPAnimDecoderReset(m_decoder.get());
     std::uint8_t *composed = nullptr;
@@ -52,39 +54,28 @@ int WebpPlayer::advance()
         m_next = 0;
         return shown;
     }
-    // A frame changes its own rectangle and, when the one before it was
-    // cleared, that one's; the first frame starts from a cleared canvas.
+    const PixelRect whole{0, 0, m_canvas.width, m_canvas.height};
     if (shown == 0) {
-        copyArea(composed, 0, 0, m_canvas.width, m_canvas.height);
+        m_changed = whole;
     } else {
         const WebpFrame &frame = m_animation->frames[std::size_t(shown)];
         const WebpFrame &previous = m_animation->frames[std::size_t(shown) - 1];
-        int left = frame.left;
-        int top = frame.top;
-        int right = frame.left + frame.width;
-        int bottom = frame.top + frame.height;
-        if (previous.disposeToBackground) {
-            left = std::min(left, previous.left);
-            top = std::min(top, previous.top);
-            right = std::max(right, previous.left + previous.width);
-            bottom = std::max(bottom, previous.top + previous.height);
-        }
-        copyArea(composed, left, top, right, bottom);
+        m_changed = PixelRect{frame.left, frame.top, frame.width, frame.height};
+        if (previous.disposeToBackground)
+            m_changed = m_changed.united({previous.left, previous.top, previous.width, previous.height});
+        // The demuxer keeps every frame inside the canvas; this only makes sure.
+        m_changed = m_changed.intersected(whole);
     }
+    copyArea(composed, m_changed);
     m_next = (shown + 1) % int(m_animation->frames.size());
     return shown;
 }
 
-void WebpPlayer::copyArea(const std::uint8_t *composed, int left, int top, int right, int bottom)
+void WebpPlayer::copyArea(const std::uint8_t *composed, const PixelRect &area)
 {
-    // The demuxer keeps every frame inside the canvas; this only makes sure.
-    left = std::clamp(left, 0, m_canvas.width);
-    right = std::clamp(right, left, m_canvas.width);
-    top = std::clamp(top, 0, m_canvas.height);
-    bottom = std::clamp(bottom, top, m_canvas.height);
-    const std::size_t width = std::size_t(right - left);
-    for (int y = top; y < bottom; ++y) {
-        const std::size_t start = std::size_t(y) * std::size_t(m_canvas.width) + std::size_t(left);
+    const std::size_t width = std::size_t(area.width);
+    for (int y = area.top; y < area.top + area.height; ++y) {
+        const std::size_t start = std::size_t(y) * std::size_t(m_canvas.width) + std::size_t(area.left);
         const std::uint8_t *source = composed + 4 * start;
         std::uint32_t *target = m_canvas.pixels.data() + start;
         if constexpr (std::endian::native == std::endian::little) {
@@ -101,9 +92,11 @@ void WebpPlayer::copyArea(const std::uint8_t *composed, int left, int top, int r
     }
 }
 
-int WebpPlayer::delayMs(int frame) const
+int WebpPlayer::delayMs() const
 {
-    const int duration = m_animation->frames[std::size_t(frame)].duration;
+    if (m_shown < 0)
+        return 0;
+    const int duration = m_animation->frames[std::size_t(m_shown)].duration;
     return duration > 0 ? duration : kDefaultFrameDelayMs;
 }
 

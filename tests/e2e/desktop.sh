@@ -42,13 +42,20 @@ start_desktop() {
   export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
   unset WAYLAND_DISPLAY
   export QT_QPA_PLATFORM=xcb
-  openbox --sm-disable >/dev/null 2>&1 &
-  WM_PID=$!
-  for _ in $(seq 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
+  # A window manager that has not taken the display after 15 seconds (seen on
+  # a loaded machine) is started once more before the test gives up.
+  local attempt
+  for attempt in 1 2; do
+    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 150); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      sleep 0.1
+    done
+    kill "$WM_PID" 2>/dev/null || true
+    wait "$WM_PID" 2>/dev/null || true
   done
-  fail "openbox did not start"
+  fail "openbox did not start: $(tr '\n' ' ' <"$E2E_TMP/openbox.log")"
 }
 
 # launch PROGRAM: starts it with its output kept in $E2E_TMP/app.out.

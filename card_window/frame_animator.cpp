@@ -1,0 +1,112 @@
+#include "frame_animator.h"
+
+#include <QMetaObject>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+
+namespace card_window {
+
+FrameAnimator::FrameAnimator(QWidget *box, std::unique_ptr<pictures::FrameSource> source)
+    : m_box(box), m_source(std::move(source))
+{
+    if (m_source)
+        m_size = {m_source->canvas().width, m_source->canvas().height};
+}
+
+FrameAnimator::~FrameAnimator()
+{
+    stop();
+}
+
+QImage FrameAnimator::frameForPaint(const Drawing &drawing)
+{
+    if (!m_source)
+        return {};
+    if (!m_started) {
+        m_requested = drawing;
+        m_started = true;
+        m_worker = std::thread(&FrameAnimator::run, this);
+        return {};
+    }
+    QImage frame(drawing.size, QImage::Format_RGB32);
+    if (frame.isNull())
+        return frame;
+    const std::lock_guard lock(m_frameLock);
+    m_requested = drawing;
+    if (m_preparedFor != drawing || m_prepared.isNull())
+        return {};
+    for (int y = 0; y < m_prepared.height; ++y) {
+        const auto row = m_prepared.pixels.begin() + std::ptrdiff_t(y) * m_prepared.width;
+        std::copy(row, row + m_prepared.width, reinterpret_cast<std::uint32_t *>(frame.scanLine(y)));
+    }
+    return frame;
+}
+
+void FrameAnimator::stop()
+{
+    if (!m_worker.joinable())
+        return;
+    {
+        const std::lock_guard lock(m_stopLock);
+        m_stopRequested = true;
+    }
+    m_stopChanged.notify_all();
+    m_worker.join();
+}
+
+FrameAnimator::Preparation FrameAnimator::prepare(const Drawing &drawing) const
+{
+    Preparation preparation{drawing, {}, {}};
+    const QRect source = drawing.source & QRect(QPoint(), m_size);
+    auto frame = pictures::allocateImage(drawing.size.width(), drawing.size.height());
+    if (source.isEmpty() || !frame)
+        return preparation;
+    preparation.scaler.emplace(pictures::PixelRect{source.x(), source.y(), source.width(), source.height()},
+                               drawing.size.width(), drawing.size.height(),
+                               drawing.smooth ? pictures::AreaScaler::Filter::Average
+                                              : pictures::AreaScaler::Filter::Pick);
+    preparation.frame = std::move(*frame);
+    const pictures::Image &canvas = m_source->canvas();
+    preparation.scaler->update(canvas, {0, 0, canvas.width, canvas.height}, preparation.frame);
+    return preparation;
+}
+
+void FrameAnimator::run()
+{
+    using Clock = std::chrono::steady_clock;
+    QWidget *box = m_box;
+    const auto requested = [this] {
+        const std::lock_guard lock(m_frameLock);
+        return m_requested;
+    };
+    Preparation preparation = prepare(requested());
+    for (;;) {
+        const auto frameStart = Clock::now();
+        const int frame = m_source->advance();
+        // A paint that asked for another drawing gets it with this frame.
+        if (const Drawing drawing = requested(); drawing != preparation.drawing)
+            preparation = prepare(drawing);
+        else if (preparation.scaler)
+            preparation.scaler->update(m_source->canvas(), m_source->changedRect(), preparation.frame);
+        {
+            const std::lock_guard lock(m_frameLock);
+            m_prepared.pixels.assign(preparation.frame.pixels.begin(), preparation.frame.pixels.end());
+            m_prepared.width = preparation.frame.width;
+            m_prepared.height = preparation.frame.height;
+            m_preparedFor = preparation.drawing;
+            m_currentFrame.store(frame);
+        }
+        // Queued with the box as context: it runs on the GUI thread, and is
+        // dropped if the box is gone by then.
+        QMetaObject::invokeMethod(box, [box] { box->update(); }, Qt::QueuedConnection);
+
+        std::unique_lock lock(m_stopLock);
+        if (m_stopChanged.wait_until(lock, frameStart + std::chrono::milliseconds(m_source->delayMs()),
+                                     [this] { return m_stopRequested; }))
+            return;
+    }
+}
+
+} // namespace card_window

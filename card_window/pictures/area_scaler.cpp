@@ -1,0 +1,99 @@
+#include "area_scaler.h"
+
+#include <algorithm>
+
+namespace pictures {
+
+AreaScaler::AreaScaler(PixelRect source, int targetWidth, int targetHeight, Filter filter)
+    : m_source(source), m_filter(filter)
+{
+    if (source.isEmpty() || targetWidth <= 0 || targetHeight <= 0)
+        return;
+    m_columns = spans(source.left, source.width, targetWidth, filter);
+    m_rows = spans(source.top, source.height, targetHeight, filter);
+    m_columnStep = targetWidth;
+    m_rowStep = targetHeight;
+}
+
+// Positions are counted in 1/targetLength of a source pixel: source pixel s
+// covers [s * targetLength, (s + 1) * targetLength), target pixel t covers
+// [t * sourceLength, (t + 1) * sourceLength).
+std::vector<AreaScaler::Span> AreaScaler::spans(int sourceStart, int sourceLength, int targetLength, Filter filter)
+{
+    const std::int64_t source = sourceLength;
+    const std::int64_t target = targetLength;
+    std::vector<Span> result(static_cast<std::size_t>(targetLength));
+    for (std::int64_t t = 0; t < target; ++t) {
+        Span &span = result[std::size_t(t)];
+        if (filter == Filter::Pick) {
+            span.first = span.last = int((2 * t + 1) * source / (2 * target));
+        } else {
+            const std::int64_t begin = t * source;
+            const std::int64_t end = begin + source;
+            span.first = int(begin / target);
+            span.last = int((end - 1) / target);
+            span.firstWeight = int(std::min((span.first + 1) * target, end) - begin);
+            span.lastWeight = int(end - std::max(span.last * target, begin));
+        }
+        span.first += sourceStart;
+        span.last += sourceStart;
+    }
+    return result;
+}
+
+std::pair<int, int> AreaScaler::targetsOver(const std::vector<Span> &spans, int from, int to)
+{
+    const auto begin = std::partition_point(spans.begin(), spans.end(), [from](const Span &span) { return span.last < from; });
+    const auto end = std::partition_point(begin, spans.end(), [to](const Span &span) { return span.first < to; });
+    return {int(begin - spans.begin()), int(end - spans.begin())};
+}
+
+std::uint32_t AreaScaler::averaged(const Image &source, const Span &column, const Span &row) const
+{
+    const auto weightOf = [](const Span &span, int position, int step) {
+        return position == span.first ? span.firstWeight : position == span.last ? span.lastWeight : step;
+    };
+    std::uint64_t red = 0;
+    std::uint64_t green = 0;
+    std::uint64_t blue = 0;
+    for (int y = row.first; y <= row.last; ++y) {
+        const std::uint32_t *line = source.pixels.data() + std::size_t(y) * std::size_t(source.width);
+        std::uint64_t rowRed = 0;
+        std::uint64_t rowGreen = 0;
+        std::uint64_t rowBlue = 0;
+        for (int x = column.first; x <= column.last; ++x) {
+            const std::uint64_t weight = std::uint64_t(weightOf(column, x, m_columnStep));
+            const std::uint32_t pixel = line[x];
+            rowRed += weight * ((pixel >> 16) & 0xff);
+            rowGreen += weight * ((pixel >> 8) & 0xff);
+            rowBlue += weight * (pixel & 0xff);
+        }
+        const std::uint64_t weight = std::uint64_t(weightOf(row, y, m_rowStep));
+        red += weight * rowRed;
+        green += weight * rowGreen;
+        blue += weight * rowBlue;
+    }
+    const std::uint64_t total = std::uint64_t(m_source.width) * std::uint64_t(m_source.height);
+    const auto mean = [total](std::uint64_t sum) { return std::uint32_t((sum + total / 2) / total); };
+    return 0xff000000u | mean(red) << 16 | mean(green) << 8 | mean(blue);
+}
+
+void AreaScaler::update(const Image &source, PixelRect changed, Image &target) const
+{
+    const PixelRect area = changed.intersected(m_source);
+    if (area.isEmpty())
+        return;
+    const auto [firstColumn, endColumn] = targetsOver(m_columns, area.left, area.left + area.width);
+    const auto [firstRow, endRow] = targetsOver(m_rows, area.top, area.top + area.height);
+    for (int y = firstRow; y < endRow; ++y) {
+        const Span &row = m_rows[std::size_t(y)];
+        std::uint32_t *line = target.pixels.data() + std::size_t(y) * std::size_t(target.width);
+        for (int x = firstColumn; x < endColumn; ++x) {
+            const Span &column = m_columns[std::size_t(x)];
+            line[x] = m_filter == Filter::Pick ? source.pixel(column.first, row.first) | 0xff000000u
+                                               : averaged(source, column, row);
+        }
+    }
+}
+
+} // namespace pictures

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "picture.h"
+
+#include <memory>
+
+namespace pictures {
+
+// A rectangle of pixels; empty when width or height is 0.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    // The smallest rectangle holding both; an empty one adds nothing.
+    PixelRect united(const PixelRect &other) const;
+    PixelRect intersected(const PixelRect &other) const;
+};
+
+// What an animation player offers the animator that plays it in a picture
+// box: frames composed one after the other onto a canvas, looping for ever.
+// The animator calls every function on its worker thread, under the canvas
+// lock, and reads canvas() under that lock only. A format enters by
+// implementing this and by a case in makeFrameSource (picture.h).
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+
+    // Composes the next frame onto the canvas and returns its index.
+    virtual int advance() = 0;
+    // The canvas: an opaque image of the animation's size, as composed so far.
+    virtual const Image &canvas() const = 0;
+    // The part of the canvas that the last advance() changed, so that what is
+    // drawn of it is updated there only; the whole canvas when unknown.
+    virtual PixelRect changedRect() const = 0;
+    // How long the frame composed by the last advance() stays, in milliseconds.
+    virtual int delayMs() const = 0;
+};
+
+// The player of an animated picture, its canvas filled with the background
+// colour; null for a still picture or when the canvas cannot be had.
+std::unique_ptr<FrameSource> makeFrameSource(const DecodedPicture &picture, std::uint32_t background);
+
+} // namespace pictures
