@@ -5,8 +5,15 @@
 namespace pictures {
 
 // Pictures larger than this are refused before any pixel memory is allocated.
+// Fuzz builds lower the pixel cap, so that a run is not spent filling
+// canvases of hundreds of megabytes: the checks and refusals are the same
+// code, met at a smaller size.
 inline constexpr std::int64_t kMaxSide = 16384;
+#ifdef PICTURES_FUZZ_MAX_PIXELS
+inline constexpr std::int64_t kMaxPixels = PICTURES_FUZZ_MAX_PIXELS;
+#else
 inline constexpr std::int64_t kMaxPixels = 64 * 1024 * 1024;
+#endif
 
 constexpr bool fitsSizeCaps(std::int64_t width, std::int64_t height)
 {
