@@ -10,34 +10,12 @@
 #include <qdrawutil.h>
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <string_view>
 
 namespace card_window {
 
 namespace {
-
-// The PNG blend works with 1/255 as a single-precision constant, widened to
-// double: 0.003921568859 rather than 0.00392156862745.
-const double kAlphaScale = double(1.0f / 255.0f);
-
-std::uint32_t blendChannel(std::uint32_t color, std::uint32_t background, double opacity)
-{
-    const double value = double(color) * opacity + double(background) * (1.0 - opacity);
-    return std::uint32_t(std::clamp(std::trunc(value), 0.0, 255.0));
-}
-
-std::uint32_t blendPixel(std::uint32_t pixel, QRgb background)
-{
-    const std::uint32_t alpha = pixel >> 24;
-    if (alpha == 255)
-        return pixel;
-    const double opacity = double(alpha) * kAlphaScale;
-    return 0xff000000u | blendChannel((pixel >> 16) & 0xff, std::uint32_t(qRed(background)), opacity) << 16
-        | blendChannel((pixel >> 8) & 0xff, std::uint32_t(qGreen(background)), opacity) << 8
-        | blendChannel(pixel & 0xff, std::uint32_t(qBlue(background)), opacity);
-}
 
 // The settings of the card's eight boxes beyond the common ones.
 struct BoxSettings {
@@ -89,7 +67,7 @@ void composeOver(pictures::Image &image, pictures::Compositing compositing, QCol
         // blend gives exactly; partial alpha blends the same way.
         case pictures::Compositing::BlendPng:
         case pictures::Compositing::Masked:
-            pixel = blendPixel(pixel, backgroundRgb);
+            pixel = pictures::blendOverBackground(pixel, backgroundRgb);
             break;
         }
     }

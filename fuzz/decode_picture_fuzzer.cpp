@@ -7,7 +7,8 @@
 // The whole set-picture path: recognition and every decoder.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (const auto picture = pictures::decodePicture({data, size}); picture && !picture->animation)
+    const auto picture = pictures::decodePicture({data, size});
+    if (picture && !picture->animation && !picture->webpAnimation)
         fuzzing::checkImage(picture->image);
     return 0;
 }

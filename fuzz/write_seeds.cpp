@@ -1,9 +1,10 @@
-// Writes the fuzz seeds of the bitmap, icon and PCX targets, and of the whole
+// Writes the fuzz seeds of the bitmap, icon, PCX and WebP targets, and of the whole
 // set-picture path, from the same builders as the decoder tests:
 //   build-fuzz/fuzz/write_fuzz_seeds fuzz/seeds
 // The files are committed; run this again after changing the builders.
 
 #include "../tests/still_fixtures.h"
+#include "../tests/webp_fixtures.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -92,7 +93,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::filesystem::path seeds = argv[1];
-    std::vector<std::pair<std::string, Bytes>> bitmaps, icons, pcxs;
+    std::vector<std::pair<std::string, Bytes>> bitmaps, icons, pcxs, webps;
 
     for (int bits : {1, 4, 8, 24, 32})
         bitmaps.push_back({"bitmap-" + std::to_string(bits) + "bit.bmp", still_fixtures::bitmapFile(dib(bits, 13, 5, std::uint32_t(bits)))});
@@ -109,6 +110,9 @@ int main(int argc, char **argv)
         d = dib(24, 6, 3, 6);
         d.bits = 16;
         bitmaps.push_back({"bitmap-16bit.bmp", still_fixtures::bitmapFile(d)});
+        d = dib(8, 7, 3, 7);
+        d.headerSize = 124;
+        bitmaps.push_back({"bitmap-v5-8bit.bmp", still_fixtures::bitmapFile(d)});
     }
 
     icons.push_back({"icon-last-entry.ico", still_fixtures::iconFile({entry(dib(8, 16, 16, 1), 0), entry(dib(8, 32, 32, 2), 0),
@@ -142,13 +146,38 @@ int main(int argc, char **argv)
         pcxs.push_back({"pcx-3planes.pcx", still_fixtures::pcxFile(three)});
     }
 
+    {
+        std::uint32_t state = 14;
+        std::vector<std::uint32_t> opaque, translucent;
+        for (int i = 0; i < 13 * 5; ++i) {
+            const std::uint32_t colour = still_fixtures::noise(state);
+            opaque.push_back(colour | 0xff000000u);
+            translucent.push_back(colour);
+        }
+        using webp_fixtures::Compression;
+        webps.push_back({"webp-lossy.webp", webp_fixtures::stillFile(13, 5, opaque, Compression::Lossy)});
+        webps.push_back({"webp-lossy-alpha.webp", webp_fixtures::stillFile(13, 5, translucent, Compression::Lossy)});
+        webps.push_back({"webp-lossless.webp", webp_fixtures::stillFile(13, 5, opaque, Compression::Lossless)});
+        webps.push_back({"webp-lossless-alpha.webp", webp_fixtures::stillFile(13, 5, translucent, Compression::Lossless)});
+        webp_fixtures::Frame lossy = webp_fixtures::solidFrame(2, 2, 6, 4, 0x80ff0000u, 0);
+        lossy.compression = Compression::Lossy;
+        lossy.disposeToBackground = true;
+        webp_fixtures::Frame replacing = webp_fixtures::solidFrame(4, 0, 4, 6, 0x4000ff00u, 30);
+        replacing.blend = false;
+        webps.push_back({"webp-animated.webp",
+                         webp_fixtures::animationFile(10, 6, {webp_fixtures::solidFrame(0, 0, 10, 6, 0xff0000ffu, 100), lossy,
+                                                              replacing})});
+    }
+
     for (const auto &[name, bytes] : bitmaps)
         write(seeds / "fuzz_bitmap", name, bytes);
     for (const auto &[name, bytes] : icons)
         write(seeds / "fuzz_icon", name, bytes);
     for (const auto &[name, bytes] : pcxs)
         write(seeds / "fuzz_pcx", name, bytes);
-    for (const auto *group : {&bitmaps, &icons, &pcxs})
+    for (const auto &[name, bytes] : webps)
+        write(seeds / "fuzz_webp", name, bytes);
+    for (const auto *group : {&bitmaps, &icons, &pcxs, &webps})
         for (const auto &[name, bytes] : *group)
             write(seeds / "fuzz_decode_picture", name, bytes);
     return 0;

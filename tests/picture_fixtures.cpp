@@ -169,4 +169,38 @@ QByteArray encodeJpeg(JpegKind kind, int width, int height, const SampleSource &
     return bytes;
 }
 
+QByteArray exifOrientationBlock(int orientation, bool bigEndian)
+{
+    QByteArray tiff;
+    const auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            tiff.append(char(value >> (8 * (bigEndian ? size - 1 - i : i))));
+    };
+    tiff.append(bigEndian ? "MM" : "II");
+    put(42, 2);
+    put(8, 4); // the first IFD right after this header
+    put(2, 2); // two entries
+    put(0x010f, 2); // camera maker, an ASCII string of 4 bytes kept in the value
+    put(2, 2);
+    put(4, 4);
+    tiff.append("Cam", 4);
+    put(0x0112, 2);
+    put(3, 2);
+    put(1, 4);
+    put(std::uint32_t(orientation), 2);
+    put(0, 2);
+    put(0, 4); // no next IFD
+    return QByteArray("Exif\0\0", 6) + tiff;
+}
+
+QByteArray withApp1(const QByteArray &jpeg, const QByteArray &data)
+{
+    QByteArray segment("\xff\xe1", 2);
+    const qsizetype length = data.size() + 2;
+    segment.append(char(length >> 8));
+    segment.append(char(length));
+    segment.append(data);
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
 } // namespace fixtures

@@ -40,4 +40,11 @@ using SampleSource = std::function<std::uint8_t(int x, int y, int component)>;
 
 QByteArray encodeJpeg(JpegKind kind, int width, int height, const SampleSource &sample, int quality = 95);
 
+// The data of an APP1 EXIF segment whose first IFD holds a filler tag and
+// then the orientation tag (a short) with the given value, in either byte order.
+QByteArray exifOrientationBlock(int orientation, bool bigEndian);
+
+// The JPEG with an APP1 segment of the given data right after its start marker.
+QByteArray withApp1(const QByteArray &jpeg, const QByteArray &data);
+
 } // namespace fixtures

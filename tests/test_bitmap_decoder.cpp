@@ -114,12 +114,15 @@ QByteArray readFile(const QString &path)
 //   rgb24largepal    300 table entries at 24 bits: the table is skipped
 //   pal8os2v2-40sz   a wrong file-size field: not read
 //   rgb32fakealpha   a non-zero fourth byte at 32 bits: ignored, opaque
+//   rgb24lprof       a 124-byte header naming a colour profile: not applied
+//   pal8os2v2(-sz)   a 64-byte OS/2 header, read by its first 40 bytes
 const QStringList kDecoded = {
     "g/pal1.bmp", "g/pal1bg.bmp", "g/pal1wb.bmp", "g/pal4.bmp", "g/pal4gs.bmp", "g/pal8.bmp",
     "g/pal8-0.bmp", "g/pal8gs.bmp", "g/pal8nonsquare.bmp", "g/pal8topdown.bmp", "g/pal8w124.bmp",
     "g/pal8w125.bmp", "g/pal8w126.bmp", "g/rgb24.bmp", "g/rgb24pal.bmp", "g/rgb32.bmp",
+    "g/pal8v4.bmp", "g/pal8v5.bmp",
     "q/pal8offs.bmp", "q/pal8oversizepal.bmp", "q/rgb24largepal.bmp", "q/pal8os2v2-40sz.bmp",
-    "q/rgb32fakealpha.bmp", "q/pal1p1.bmp",
+    "q/rgb32fakealpha.bmp", "q/pal1p1.bmp", "q/rgb24lprof.bmp", "q/pal8os2v2.bmp", "q/pal8os2v2-sz.bmp",
 };
 
 // Where Qt's reader refuses a file that we decode, the file of the suite
@@ -137,6 +140,7 @@ const QMap<QString, QString> kBadButDecoded = {
     {"b/badbitssize.bmp", "the image-size field is not read: rows are sized from width, height and depth"},
     {"b/baddens1.bmp", "the pixels-per-metre fields are not read"},
     {"b/baddens2.bmp", "the pixels-per-metre fields are not read"},
+    {"b/badheadersize.bmp", "a 66-byte information header is read by its first 40 bytes, the table after it"},
 };
 
 // Every q/ file outside kDecoded is of a kind we do not decode; q/ files need
@@ -146,8 +150,10 @@ const QMap<QString, QString> kBadButDecoded = {
 // Groups of files that decode to identical pixels (from the suite's README).
 const QList<QStringList> kIdenticalGroups = {
     {"g/pal1.bmp", "g/pal1wb.bmp"},
-    {"g/pal8.bmp", "g/pal8-0.bmp", "g/pal8topdown.bmp", "q/pal8offs.bmp", "q/pal8oversizepal.bmp"},
-    {"g/rgb24.bmp", "g/rgb24pal.bmp", "g/rgb32.bmp", "q/rgb24largepal.bmp", "q/rgb32fakealpha.bmp"},
+    {"g/pal8.bmp", "g/pal8-0.bmp", "g/pal8topdown.bmp", "q/pal8offs.bmp", "q/pal8oversizepal.bmp", "g/pal8v4.bmp",
+     "g/pal8v5.bmp", "q/pal8os2v2.bmp", "q/pal8os2v2-sz.bmp"},
+    {"g/rgb24.bmp", "g/rgb24pal.bmp", "g/rgb32.bmp", "q/rgb24largepal.bmp", "q/rgb32fakealpha.bmp",
+     "q/rgb24lprof.bmp"},
 };
 
 std::optional<pictures::Image> decodeFile(const QString &relative)
@@ -234,6 +240,17 @@ void TestBitmapDecoder::decodes_data()
         dib.colorsUsed = 300;
         addDecodes("32 bits, 300 used colours and no table", dib);
     }
+    // Longer information headers are read by their first 40 bytes, and an
+    // 8-bit table read from byte 54 instead of after the header shows
+    // wrong colours.
+    for (std::uint32_t headerSize : {52u, 56u, 64u, 108u, 124u}) {
+        for (int bits : {8, 24}) {
+            Dib dib = bits == 8 ? paletted(8, 5, 3, 16) : trueColour(24, 5, 3);
+            dib.headerSize = headerSize;
+            QTest::newRow(qPrintable(QStringLiteral("%1-byte information header, %2 bits").arg(headerSize).arg(bits)))
+                << toByteArray(still_fixtures::bitmapFile(dib)) << dib.width << dib.height << expected(dib);
+        }
+    }
     {
         Dib dib = paletted(8, 3, 2, 4);
         still_fixtures::Bytes bytes = still_fixtures::bitmapFile(dib);
@@ -297,10 +314,32 @@ void TestBitmapDecoder::rejects_data()
         dib.bits = 0;
         addRejects("0 bits", still_fixtures::bitmapFile(dib));
     }
-    for (std::uint32_t headerSize : {12u, 16u, 64u, 108u, 124u}) {
+    for (std::uint32_t headerSize : {12u, 16u, 39u}) {
         Dib dib = paletted(8, 4, 2, 4);
         dib.headerSize = headerSize;
         addRejects(qPrintable(QStringLiteral("%1-byte information header").arg(headerSize)), still_fixtures::bitmapFile(dib));
+    }
+    {
+        // What image tools write with the 124-byte header for 16 bits and
+        // for masks: still refused.
+        Dib dib = trueColour(16, 4, 2);
+        dib.headerSize = 124;
+        addRejects("124-byte header, 16 bits", still_fixtures::bitmapFile(dib));
+        dib.compression = 3;
+        addRejects("124-byte header, 16 bits, bit fields", still_fixtures::bitmapFile(dib));
+        dib = trueColour(32, 4, 2);
+        dib.headerSize = 124;
+        dib.compression = 3;
+        addRejects("124-byte header, 32 bits, bit fields", still_fixtures::bitmapFile(dib));
+    }
+    {
+        // The header's size field claims more than the file holds.
+        still_fixtures::Bytes bytes = still_fixtures::bitmapFile(trueColour(24, 4, 2));
+        bytes[14] = bytes[15] = bytes[16] = bytes[17] = 0xff;
+        addRejects("information header size 0xffffffff", bytes);
+        bytes[14] = 124;
+        bytes[15] = bytes[16] = bytes[17] = 0;
+        addRejects("124-byte header in a 40-byte file, pixels inside it", bytes);
     }
     for (std::uint16_t planes : {0, 2}) {
         Dib dib = trueColour(24, 4, 2);

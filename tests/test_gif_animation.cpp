@@ -4,6 +4,7 @@
 #include "gif_fixtures.h"
 #include "gif_player.h"
 #include "pic_box.h"
+#include "webp_fixtures.h"
 
 #include <QtTest>
 
@@ -127,6 +128,7 @@ private slots:
     void transparencyStillVersusAnimated();
     void sameGifAgainRestartsAtFirstFrame();
     void newPictureStopsTheAnimationFirst();
+    void animatedWebpPlaysInTheBox();
     void stressSixBoxes();
     void closingTheWindowWhileAvatarsAnimate();
 };
@@ -309,6 +311,35 @@ void TestGifAnimation::sameGifAgainRestartsAtFirstFrame()
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first().frame, 0);
     QCOMPARE(shownColour(box), QColor(Qt::red).rgb());
+}
+
+// An animated WebP takes the same path: played by the box's worker, each
+// frame composed by libwebp and shown in turn, with the box colour where
+// the canvas is transparent.
+void TestGifAnimation::animatedWebpPlaysInTheBox()
+{
+    webp_fixtures::Frame clear = webp_fixtures::solidFrame(0, 0, 4, 4, 0x000000ffu, 60);
+    clear.blend = false;
+    const auto bytes =
+        webp_fixtures::animationFile(4, 4, {webp_fixtures::solidFrame(0, 0, 4, 4, 0xffff0000u, 60), clear});
+    PicBox box;
+    box.resize(24, 24);
+    box.setDisplayMode(PicBox::DisplayMode::Stretched);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setPicture(QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())));
+    QVERIFY(box.animator());
+    QCOMPARE(box.animator()->size(), QSize(4, 4));
+
+    QSet<QRgb> shown;
+    QElapsedTimer clock;
+    clock.start();
+    while (shown.size() < 2 && clock.elapsed() < 5000) {
+        QTest::qWait(10);
+        if (box.animator()->currentFrame() >= 0)
+            shown.insert(shownColour(box));
+    }
+    QCOMPARE(shown, (QSet<QRgb>{QColor(Qt::red).rgb(), box.backgroundColor().rgb()}));
 }
 
 void TestGifAnimation::newPictureStopsTheAnimationFirst()

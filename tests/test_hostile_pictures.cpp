@@ -1,4 +1,4 @@
-// Hand-made hostile inputs for the bitmap, icon and PCX decoders: sizes whose
+// Hand-made hostile inputs for the bitmap, icon, PCX and WebP decoders: sizes whose
 // products overflow, sizes past the caps, counts and offsets past the end,
 // and good files cut at every length. Each gives no picture, through the
 // decoder and through the whole set-picture path, without a crash and
@@ -7,10 +7,15 @@
 
 #include "decoder_test_support.h"
 #include "decoders.h"
+#include "webp.h"
+#include "webp_fixtures.h"
+#include "webp_player.h"
 
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -67,7 +72,16 @@ namespace {
 
 using Decoder = std::optional<pictures::Image> (*)(pictures::Bytes);
 
-enum class Kind { Bitmap, Icon, Pcx };
+enum class Kind { Bitmap, Icon, Pcx, Webp };
+
+// A WebP still, or an empty image for an animation, which is also a picture.
+std::optional<pictures::Image> decodeWebpPicture(pictures::Bytes bytes)
+{
+    auto webp = pictures::decodeWebp(bytes);
+    if (!webp)
+        return std::nullopt;
+    return std::move(webp->still);
+}
 
 Decoder decoderOf(Kind kind)
 {
@@ -78,6 +92,8 @@ Decoder decoderOf(Kind kind)
         return pictures::decodeIcon;
     case Kind::Pcx:
         return pictures::decodePcx;
+    case Kind::Webp:
+        return decodeWebpPicture;
     }
     return nullptr;
 }
@@ -117,6 +133,42 @@ still_fixtures::Bytes pcxHeader(std::uint16_t xMax, std::uint16_t yMax, std::uin
         w.u8(0xff).u8(0);
     w.u8(0x0c).zeros(768);
     return w.bytes;
+}
+
+std::vector<std::uint32_t> webpPixels(int width, int height, std::uint32_t alpha)
+{
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t state = 99;
+    for (int i = 0; i < width * height; ++i)
+        pixels.push_back(alpha << 24 | (still_fixtures::noise(state) & 0xffffffu));
+    return pixels;
+}
+
+still_fixtures::Bytes webpAnimation()
+{
+    webp_fixtures::Frame lossy = webp_fixtures::solidFrame(2, 2, 6, 4, 0x80ff0000u, 0);
+    lossy.compression = webp_fixtures::Compression::Lossy;
+    return webp_fixtures::animationFile(10, 6, {webp_fixtures::solidFrame(0, 0, 10, 6, 0xff0000ffu, 100), lossy});
+}
+
+// The file with the size bytes after the first occurrence of marker, plus
+// skip, replaced by value (little-endian).
+still_fixtures::Bytes patched(still_fixtures::Bytes bytes, const std::string &marker, std::size_t skip,
+                              std::uint32_t value, std::size_t size = 4)
+{
+    const auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end(),
+                                [](std::uint8_t byte, char wanted) { return byte == std::uint8_t(wanted); });
+    const std::size_t offset = std::size_t(at - bytes.begin()) + marker.size() + skip;
+    for (std::size_t i = 0; i < size; ++i)
+        bytes.at(offset + i) = std::uint8_t(value >> (8 * i));
+    return bytes;
+}
+
+// The VP8X chunk stores the canvas size less one in 3 bytes each, after its
+// size and 4 bytes of flags.
+still_fixtures::Bytes withCanvas(const still_fixtures::Bytes &bytes, std::uint32_t width, std::uint32_t height)
+{
+    return patched(patched(bytes, "VP8X", 8, width - 1, 3), "VP8X", 11, height - 1, 3);
 }
 
 Dib smallDib(int bits, int width, int height)
@@ -178,6 +230,13 @@ std::vector<std::pair<const char *, std::pair<Kind, still_fixtures::Bytes>>> goo
         pcx.palette.clear();
         files.push_back({"PCX 2 colours", {Kind::Pcx, still_fixtures::pcxFile(pcx)}});
     }
+    using webp_fixtures::Compression;
+    files.push_back({"WebP lossy", {Kind::Webp, webp_fixtures::stillFile(9, 5, webpPixels(9, 5, 255), Compression::Lossy)}});
+    files.push_back({"WebP lossy with alpha",
+                     {Kind::Webp, webp_fixtures::stillFile(9, 5, webpPixels(9, 5, 100), Compression::Lossy)}});
+    files.push_back({"WebP lossless with alpha",
+                     {Kind::Webp, webp_fixtures::stillFile(9, 5, webpPixels(9, 5, 100), Compression::Lossless)}});
+    files.push_back({"WebP animated", {Kind::Webp, webpAnimation()}});
     return files;
 }
 
@@ -193,6 +252,7 @@ private slots:
     void goodFilesDecode();
     void truncatedAtEveryLength_data();
     void truncatedAtEveryLength();
+    void webpOfThousandsOfFrames();
 };
 
 // The watch below sees the image buffer of a good picture, so a small
@@ -280,6 +340,18 @@ void TestHostilePictures::nothing_data()
     add("PCX 8192 x 8192 from 1000 bytes", Kind::Pcx, pcxHeader(8191, 8191, 8192));
     add("PCX 8192 x 8192 at 1 bit from 1000 bytes", Kind::Pcx, pcxHeader(8191, 8191, 1024, 1));
     add("PCX bytes per line 0", Kind::Pcx, pcxHeader(3, 3, 0));
+
+    // WebP: canvases and pictures past the caps, from headers of a few
+    // bytes. A lossless header stores the size less one in 14 bits each
+    // after its 0x2f; a lossy key frame in 14 bits each after its start code.
+    const still_fixtures::Bytes animation = webpAnimation();
+    add("WebP canvas 16385 x 6", Kind::Webp, withCanvas(animation, 16385, 6));
+    add("WebP canvas 16384 x 16384 (past the pixel cap)", Kind::Webp, withCanvas(animation, 16384, 16384));
+    add("WebP canvas 2^24 x 2^24", Kind::Webp, withCanvas(animation, 1 << 24, 1 << 24));
+    const still_fixtures::Bytes lossless = webp_fixtures::stillFile(4, 4, webpPixels(4, 4, 255), webp_fixtures::Compression::Lossless);
+    add("WebP lossless 16384 x 16384", Kind::Webp, patched(lossless, "VP8L", 5, 0x0fffffffu));
+    const still_fixtures::Bytes lossy = webp_fixtures::stillFile(4, 4, webpPixels(4, 4, 255), webp_fixtures::Compression::Lossy);
+    add("WebP lossy 16383 x 16383", Kind::Webp, patched(lossy, std::string("\x9d\x01\x2a"), 0, 0x3fff3fffu));
 }
 
 void TestHostilePictures::nothing()
@@ -329,6 +401,34 @@ void TestHostilePictures::truncatedAtEveryLength()
         QVERIFY2(!decode(span(cut)), qPrintable(QStringLiteral("decoded when cut to %1 bytes").arg(length)));
         QVERIFY2(!pictures::decodePicture(span(cut)), qPrintable(QStringLiteral("cut to %1 bytes").arg(length)));
     }
+}
+
+// A small file of 4000 tiny frames: it costs what its bytes cost when it is
+// set, and plays through every frame and round again.
+void TestHostilePictures::webpOfThousandsOfFrames()
+{
+    constexpr int kFrames = 4000;
+    std::vector<webp_fixtures::Frame> frames;
+    for (int i = 0; i < kFrames; ++i)
+        frames.push_back(webp_fixtures::solidFrame(0, 0, 2, 2, i % 2 ? 0xffff0000u : 0xff0000ffu, i % 3));
+    const QByteArray bytes = toByteArray(webp_fixtures::animationFile(2, 2, frames));
+    QVERIFY(bytes.size() < 200 * 1024);
+
+    g_largest = 0;
+    g_watching = true;
+    const auto picture = pictures::decodePicture(span(bytes));
+    g_watching = false;
+    QVERIFY(picture && picture->webpAnimation);
+    QCOMPARE(picture->webpAnimation->frames.size(), std::size_t(kFrames));
+    QVERIFY2(g_largest <= std::size_t(bytes.size()), qPrintable(QStringLiteral("allocated %1 bytes").arg(g_largest.load())));
+
+    auto player = pictures::WebpPlayer::create(picture->webpAnimation, 0xfff0f0f0u);
+    QVERIFY(player);
+    for (int i = 0; i < kFrames; ++i)
+        QCOMPARE(player->advance(), i);
+    QCOMPARE(player->canvas().pixel(1, 1), 0xffff0000u);
+    QCOMPARE(player->advance(), 0);
+    QCOMPARE(player->canvas().pixel(1, 1), 0xff0000ffu);
 }
 
 QTEST_GUILESS_MAIN(TestHostilePictures)

@@ -1,7 +1,9 @@
 #include "picture.h"
 
 #include "picture_fixtures.h"
+#include "webp_fixtures.h"
 
+#include <QMap>
 #include <QTest>
 
 #include <png.h>
@@ -18,6 +20,11 @@ namespace {
 pictures::Bytes bytesOf(const QByteArray &array)
 {
     return {reinterpret_cast<const std::uint8_t *>(array.constData()), std::size_t(array.size())};
+}
+
+QByteArray toArray(const std::vector<std::uint8_t> &bytes)
+{
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
 }
 
 QByteArray hex(const char *text)
@@ -156,6 +163,8 @@ private slots:
     void decodesJpeg_data();
     void decodesJpeg();
     void showsTheTopOfATruncatedJpeg();
+    void turnsJpegUpright_data();
+    void turnsJpegUpright();
     void rejectsBadBytes_data();
     void rejectsBadBytes();
 };
@@ -186,6 +195,11 @@ void TestPictures::recognizesFormatByFirstBytes_data()
     QTest::newRow("pcx 2 colours, version 3") << hex("0a03010100000000") << int(PictureFormat::Pcx2);
     QTest::newRow("pcx 2 colours, version 5") << hex("0a05010100000000") << -1;
     QTest::newRow("pcx 4 bits per pixel") << hex("0a05010400000000") << -1;
+    QTest::newRow("webp") << QByteArray("RIFF\x24\x00\x00\x00WEBPVP8 ", 16) << int(PictureFormat::Webp);
+    QTest::newRow("webp, first 12 bytes only") << QByteArray("RIFF\0\0\0\0WEBP", 12) << int(PictureFormat::Webp);
+    QTest::newRow("webp, 11 bytes") << QByteArray("RIFF\0\0\0\0WEB", 11) << -1;
+    QTest::newRow("riff wave") << QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16) << -1;
+    QTest::newRow("webp without riff") << QByteArray("RIFX\x24\x00\x00\x00WEBPVP8 ", 16) << -1;
     QTest::newRow("text") << QByteArray("hello, world\n") << -1;
 }
 
@@ -333,6 +347,96 @@ void TestPictures::showsTheTopOfATruncatedJpeg()
     QVERIFY(decoded->image.pixels != reference->image.pixels);
 }
 
+namespace {
+
+// A stored JPEG of 48 x 32 with a colour of its own in each quadrant:
+// A top left, B top right, C bottom left, D bottom right.
+constexpr int kStoredWidth = 48;
+constexpr int kStoredHeight = 32;
+const QMap<QChar, QColor> kQuadrantColours = {
+    {'A', QColor(220, 20, 20)}, {'B', QColor(20, 200, 20)}, {'C', QColor(20, 20, 220)}, {'D', QColor(230, 230, 30)}};
+
+const QByteArray &quadrantJpeg()
+{
+    static const QByteArray bytes =
+        fixtures::encodeJpeg(fixtures::JpegKind::Colour, kStoredWidth, kStoredHeight, [](int x, int y, int component) {
+            const QChar quadrant = QChar('A' + (x >= kStoredWidth / 2 ? 1 : 0) + (y >= kStoredHeight / 2 ? 2 : 0));
+            const QColor colour = kQuadrantColours.value(quadrant);
+            const int rgb[3] = {colour.red(), colour.green(), colour.blue()};
+            return std::uint8_t(rgb[component]);
+        });
+    return bytes;
+}
+
+} // namespace
+
+void TestPictures::turnsJpegUpright_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("quadrants"); // upright: top left, top right, bottom left, bottom right
+
+    // Where each stored quadrant lands once the picture is upright.
+    const char *const upright[] = {"ABCD", "BADC", "DCBA", "CDAB", "ACBD", "CADB", "DBCA", "BDAC"};
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        for (const bool bigEndian : {false, true}) {
+            QTest::addRow("orientation %d, %s", orientation, bigEndian ? "big-endian" : "little-endian")
+                << fixtures::withApp1(quadrantJpeg(), fixtures::exifOrientationBlock(orientation, bigEndian))
+                << QString(upright[orientation - 1]);
+        }
+    }
+
+    const QByteArray turned = fixtures::exifOrientationBlock(6, false);
+    const auto patched = [&](qsizetype at, const QByteArray &bytes) {
+        QByteArray block = turned;
+        block.replace(at, bytes.size(), bytes);
+        return fixtures::withApp1(quadrantJpeg(), block);
+    };
+    // Offsets into the block: 6 "Exif\0\0", then the TIFF header at 6, the
+    // IFD count at 14, the orientation entry at 28 (type at 30, value at 36).
+    QTest::newRow("no EXIF block") << quadrantJpeg() << "ABCD";
+    QTest::newRow("value 0") << fixtures::withApp1(quadrantJpeg(), fixtures::exifOrientationBlock(0, false)) << "ABCD";
+    QTest::newRow("value 9") << fixtures::withApp1(quadrantJpeg(), fixtures::exifOrientationBlock(9, true)) << "ABCD";
+    QTest::newRow("stored as a long") << patched(30, QByteArray("\x04\x00", 2)) << "ABCD";
+    QTest::newRow("byte order IM") << patched(6, "IM") << "ABCD";
+    QTest::newRow("TIFF magic 43") << patched(8, QByteArray("\x2b\x00", 2)) << "ABCD";
+    QTest::newRow("first IFD past the end") << patched(10, QByteArray("\xff\xff\xff\xff", 4)) << "ABCD";
+    QTest::newRow("IFD count leaves the tag out") << patched(14, QByteArray("\x01\x00", 2)) << "ABCD";
+    QTest::newRow("block cut inside the tag")
+        << fixtures::withApp1(quadrantJpeg(), turned.left(34)) << "ABCD";
+    QTest::newRow("Exif without its zero bytes") << patched(4, "xx") << "ABCD";
+    QTest::newRow("after another APP1 segment")
+        << fixtures::withApp1(fixtures::withApp1(quadrantJpeg(), turned), "http://ns.adobe.com/xap/1.0/") << "CADB";
+}
+
+void TestPictures::turnsJpegUpright()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, quadrants);
+
+    StderrCapture capture;
+    const auto decoded = pictures::decodePicture(bytesOf(bytes));
+    QCOMPARE(capture.text(), QByteArray());
+    QVERIFY(decoded);
+    const pictures::Image &image = decoded->image;
+    // Orientations 5 to 8 turn the stored picture by a quarter.
+    const bool sideways = QStringLiteral("ACBD CADB DBCA BDAC").contains(quadrants);
+    QCOMPARE(image.width, sideways ? kStoredHeight : kStoredWidth);
+    QCOMPARE(image.height, sideways ? kStoredWidth : kStoredHeight);
+    for (int i = 0; i < 4; ++i) {
+        const int x = image.width / 4 + (i % 2) * image.width / 2;
+        const int y = image.height / 4 + (i / 2) * image.height / 2;
+        const std::uint32_t pixel = image.pixel(x, y);
+        const QColor expected = kQuadrantColours.value(quadrants[i]);
+        const int difference = std::max({std::abs(channelOf(pixel, 16) - expected.red()),
+                                         std::abs(channelOf(pixel, 8) - expected.green()),
+                                         std::abs(channelOf(pixel, 0) - expected.blue())});
+        QVERIFY2(difference <= 12, qPrintable(QStringLiteral("quadrant %1 is %2, expected %3")
+                                                  .arg(i)
+                                                  .arg(pixel, 8, 16, QChar('0'))
+                                                  .arg(quadrants[i])));
+    }
+}
+
 void TestPictures::rejectsBadBytes_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -364,6 +468,22 @@ void TestPictures::rejectsBadBytes_data()
     QTest::newRow("jpeg wider than 16384") << jpegTooWide;
     QTest::newRow("jpeg with two components")
         << fixtures::encodeJpeg(fixtures::JpegKind::TwoComponents, 16, 16, grey);
+
+    const auto webpStill = toArray(webp_fixtures::stillFile(16, 16, std::vector<std::uint32_t>(256, 0x80336699u),
+                                                          webp_fixtures::Compression::Lossy));
+    const auto webpAnimation = toArray(webp_fixtures::animationFile(
+        8, 8, {webp_fixtures::solidFrame(0, 0, 8, 8, 0xffff0000u, 100), webp_fixtures::solidFrame(2, 2, 4, 4, 0xff0000ffu, 100)}));
+    QByteArray badSignature = webpStill;
+    badSignature[webpStill.indexOf("VP8 ") + 11] = 0; // the key frame's start code 9d 01 2a
+    QByteArray badFrame = webpAnimation;
+    badFrame[webpAnimation.lastIndexOf("VP8L") + 8] = 0; // the lossless signature byte 2f
+    QTest::newRow("webp cut in half") << webpStill.left(webpStill.size() / 2);
+    QTest::newRow("webp one byte short") << webpStill.chopped(1);
+    QTest::newRow("webp header only") << webpStill.left(12);
+    QTest::newRow("webp with a broken start code") << badSignature;
+    QTest::newRow("webp with an unknown chunk only") << QByteArray("RIFF\x0c\0\0\0WEBPXXXX\0\0\0\0", 20);
+    QTest::newRow("animated webp one byte short") << webpAnimation.chopped(1);
+    QTest::newRow("animated webp with a broken frame") << badFrame;
 }
 
 void TestPictures::rejectsBadBytes()

@@ -1,4 +1,5 @@
 #include "gif_fixtures.h"
+#include "picture.h"
 #include "picture_fixtures.h"
 #include "read_whole_file.h"
 #include "size_caps.h"
@@ -46,6 +47,12 @@ QByteArray jpegBytes()
 QByteArray gifBytes()
 {
     return gif_fixtures::colourCycle(3, 1, 40);
+}
+
+// The start of a WebP file: enough for the recognition rule, no picture.
+QByteArray webpStart()
+{
+    return QByteArrayLiteral("RIFF\x0e\0\0\0WEBPVP8L\x02\0\0\0\x2f\0");
 }
 
 // The bytes of every read request made while it lives.
@@ -102,6 +109,7 @@ void TestReadWholeFile::initTestCase()
     writeFile(u"picture.png"_qs, pngBytes());
     writeFile(u"picture.jpg"_qs, jpegBytes());
     writeFile(u"picture.gif"_qs, gifBytes());
+    writeFile(u"picture.webp"_qs, webpStart());
     writeFile(u"zero.bin"_qs, {});
     writeFile(u"unreadable.bin"_qs, sampleBytes(16));
     QVERIFY(QFile::setPermissions(m_dir.filePath(u"unreadable.bin"_qs), {}));
@@ -142,8 +150,12 @@ void TestReadWholeFile::readsOnlyWholeRegularFiles_data()
     QTest::newRow("JPEG") << m_dir.filePath(u"picture.jpg"_qs) << jpegBytes() << qint64(jpegBytes().size());
     QTest::newRow("GIF") << m_dir.filePath(u"picture.gif"_qs) << gifBytes() << qint64(gifBytes().size());
     // Only the bytes the recognition rules look at are asked for.
-    QTest::newRow("file that is no picture") << m_dir.filePath(u"normal.bin"_qs) << QByteArray() << qint64(8);
-    QTest::newRow("largest file that is no picture") << m_dir.filePath(u"large.bin"_qs) << QByteArray() << qint64(8);
+    QTest::newRow("file that is no picture")
+        << m_dir.filePath(u"normal.bin"_qs) << QByteArray() << qint64(pictures::kRecognitionBytes);
+    QTest::newRow("largest file that is no picture")
+        << m_dir.filePath(u"large.bin"_qs) << QByteArray() << qint64(pictures::kRecognitionBytes);
+    // WebP is told by its first 12 bytes, so they are all asked for first.
+    QTest::newRow("WebP") << m_dir.filePath(u"picture.webp"_qs) << webpStart() << qint64(webpStart().size());
     QTest::newRow("zero-byte file") << m_dir.filePath(u"zero.bin"_qs) << QByteArray() << qint64(0);
     QTest::newRow("missing file") << m_dir.filePath(u"missing.bin"_qs) << QByteArray() << qint64(0);
     QTest::newRow("missing folder") << m_dir.filePath(u"missing/normal.bin"_qs) << QByteArray() << qint64(0);

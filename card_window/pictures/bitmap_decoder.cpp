@@ -4,11 +4,18 @@
 #include "dib.h"
 #include "size_caps.h"
 
-// Uncompressed Windows bitmaps: a 14-byte file header, a 40-byte
-// information header, a colour table for 1, 4 and 8 bits per pixel, and rows
-// of pixels padded to 4 bytes.
+// Uncompressed Windows bitmaps: a 14-byte file header, an information
+// header, a colour table for 1, 4 and 8 bits per pixel, and rows of pixels
+// padded to 4 bytes.
 //
 // Decisions where the format leaves room, each on purpose:
+// - Information headers of 40 bytes or more (40, 52, 56, and the 108-byte V4
+//   and 124-byte V5 that image tools write by default) are read by their
+//   first 40 bytes; the colour table starts right after the whole header.
+//   What the longer headers add (colour masks, colour space, profile) is
+//   not read: masks only matter for bit fields, which are refused, and no
+//   colour management is done for any format. Shorter headers, such as the
+//   12-byte OS/2 one, are refused.
 // - Top-down bitmaps (negative height) are shown upright: their first stored
 //   row is the top row. Users expect the picture the way every viewer shows it.
 // - A pixel that names a colour-table entry past the stored table makes the
@@ -48,7 +55,7 @@ std::optional<Image> decodeBitmap(Bytes bytes)
     if (!dataOffset)
         return std::nullopt;
     const auto header = dib::readInfoHeader(reader);
-    if (!header || header->headerSize != dib::kInfoHeaderSize || !dib::isSupportedUncompressed(*header))
+    if (!header || header->headerSize < dib::kInfoHeaderSize || !dib::isSupportedUncompressed(*header))
         return std::nullopt;
 
     // Absolute values, in 64 bits: the negation of INT32_MIN does not fit in 32.
@@ -61,7 +68,7 @@ std::optional<Image> decodeBitmap(Bytes bytes)
     // Only 1, 4 and 8 bits have a colour table that must lie before the
     // pixels. A table stored with 24 or 32 bits is never read: the
     // data offset skips it, whatever its stated length.
-    const std::int64_t tableStart = kFileHeaderSize + dib::kInfoHeaderSize;
+    const std::int64_t tableStart = kFileHeaderSize + header->headerSize;
     const std::int64_t tableEntries = header->bitCount <= 8 ? dib::colorTableEntries(*header) : 0;
     const auto tableBytes = checkedMul(tableEntries, 4);
     const auto tableEnd = tableBytes ? checkedAdd(tableStart, *tableBytes) : std::nullopt;

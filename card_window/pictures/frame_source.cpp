@@ -1,6 +1,7 @@
 #include "frame_source.h"
 
 #include "gif_player.h"
+#include "webp_player.h"
 
 #include <algorithm>
 
@@ -34,6 +35,8 @@ std::unique_ptr<FrameSource> makeFrameSource(const DecodedPicture &picture, std:
 {
     if (picture.animation)
         return GifPlayer::create(picture.animation, background);
+    if (picture.webpAnimation)
+        return WebpPlayer::create(picture.webpAnimation, background);
     return nullptr;
 }
 

@@ -19,8 +19,6 @@ namespace pictures {
 
 namespace {
 
-constexpr int kDefaultDelayMs = 50;
-
 // Interlaced rows are stored in four passes: every 8th row from 0, every 8th
 // from 4, every 4th from 2, every 2nd from 1.
 struct RowPass {
@@ -79,7 +77,7 @@ void drawGifFrame(Image &canvas, const GifAnimation &gif, const GifFrame &frame,
 
 int gifFrameDelayMs(const GifFrame &frame)
 {
-    return frame.delay > 0 ? frame.delay * 10 : kDefaultDelayMs;
+    return frame.delay > 0 ? frame.delay * 10 : kDefaultFrameDelayMs;
 }
 
 std::unique_ptr<GifPlayer> GifPlayer::create(std::shared_ptr<const GifAnimation> animation, std::uint32_t background)

@@ -1,10 +1,13 @@
 #include "decoders.h"
 
+#include "exif_orientation.h"
 #include "size_caps.h"
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <jpeglib.h>
 
@@ -18,12 +21,21 @@
 // - A progressive stream with more than kMaxProgressiveScans scans is refused:
 //   crafted streams with endless tiny scans take minutes to decode, and no
 //   real encoder writes that many.
+// - The EXIF orientation of the first APP1 "Exif" segment is honoured,
+//   mirrored values included, since cameras and phones store their pixels
+//   sideways and every viewer turns them upright (see exif_orientation.h).
+//   Rows are placed upright as they are decoded, so no second image is made.
 
 namespace pictures {
 
 namespace {
 
 constexpr int kMaxProgressiveScans = 500;
+
+// Rows decoded at a time when they are turned or converted on their way
+// into the image: 16 rows of 4-byte pixels fill a 64-byte cache line of
+// each column they become.
+constexpr JDIMENSION kBandRows = 16;
 
 // libjpeg writes each pixel of these orders as the 0xAARRGGBB word of Image,
 // with alpha 255.
@@ -57,6 +69,21 @@ void limitScans(j_common_ptr info)
         exitToCaller(info);
 }
 
+constexpr int kApp1 = JPEG_APP0 + 1;
+
+// The orientation of the first APP1 segment that is an EXIF block, or 1.
+int orientationOf(const jpeg_decompress_struct &info)
+{
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+        if (marker->marker != kApp1)
+            continue;
+        const Bytes data(marker->data, marker->data_length);
+        if (data.size() >= 4 && std::equal(data.begin(), data.begin() + 4, "Exif"))
+            return exifOrientation(data);
+    }
+    return 1;
+}
+
 std::uint32_t fromInvertedCmyk(const JSAMPLE *cmyk)
 {
     const unsigned k = cmyk[3];
@@ -82,6 +109,7 @@ bool readJpeg(JpegReader &reader, Bytes bytes, std::optional<Image> &image)
     info.progress = &reader.progress;
 
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_save_markers(&info, kApp1, 0xffff);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !fitsSizeCaps(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -103,25 +131,59 @@ bool readJpeg(JpegReader &reader, Bytes bytes, std::optional<Image> &image)
         return false;
     }
 
+    const int orientation = orientationOf(info);
     jpeg_start_decompress(&info);
-    image = allocateImage(info.output_width, info.output_height);
+    const std::ptrdiff_t width = info.output_width;
+    const std::ptrdiff_t height = info.output_height;
+    image = swapsSides(orientation) ? allocateImage(height, width) : allocateImage(width, height);
     if (!image) {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    const JSAMPARRAY cmykRow =
-        cmyk ? (*info.mem->alloc_sarray)(j_common_ptr(&info), JPOOL_IMAGE, info.output_width * 4, 1) : nullptr;
-    const std::size_t width = info.output_width;
+    // Upright colour rows are decoded straight into the image. The others
+    // pass through a band of rows, which is placed column by column where
+    // its rows become columns, so that the writes stay close together.
+    const bool direct = orientation == 1 && !cmyk;
+    const JDIMENSION bandRows = direct ? 1 : kBandRows;
+    const JSAMPARRAY band =
+        direct ? nullptr : (*info.mem->alloc_sarray)(j_common_ptr(&info), JPOOL_IMAGE, info.output_width * 4, bandRows);
+    std::uint32_t *pixels = image->pixels.data();
+    const auto pixelAt = [&](JDIMENSION row, std::ptrdiff_t x) {
+        std::uint32_t pixel;
+        if (cmyk)
+            pixel = fromInvertedCmyk(band[row] + 4 * x);
+        else
+            std::memcpy(&pixel, band[row] + 4 * x, sizeof pixel);
+        return pixel;
+    };
     while (info.output_scanline < info.output_height) {
-        std::uint32_t *pixels = image->pixels.data() + info.output_scanline * width;
-        JSAMPROW row = cmyk ? cmykRow[0] : reinterpret_cast<JSAMPROW>(pixels);
-        // The memory source never suspends; a short read would leave the
+        const std::ptrdiff_t first = info.output_scanline;
+        JSAMPROW directRow = direct ? reinterpret_cast<JSAMPROW>(pixels + first * width) : nullptr;
+        const JSAMPARRAY rows = direct ? &directRow : band;
+        // The memory source never suspends; a short read leaves the
         // remaining rows opaque black as allocated.
-        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+        JDIMENSION read = 0;
+        while (read < bandRows && info.output_scanline < info.output_height) {
+            const JDIMENSION got = jpeg_read_scanlines(&info, rows + read, bandRows - read);
+            if (got == 0)
+                break;
+            read += got;
+        }
+        if (read == 0)
             break;
-        if (cmyk) {
-            for (std::size_t x = 0; x < width; ++x)
-                pixels[x] = fromInvertedCmyk(row + 4 * x);
+        if (direct)
+            continue;
+        RowPlacement places[kBandRows];
+        for (JDIMENSION row = 0; row < read; ++row)
+            places[row] = placeRow(orientation, width, height, first + std::ptrdiff_t(row));
+        if (swapsSides(orientation)) {
+            for (std::ptrdiff_t x = 0; x < width; ++x)
+                for (JDIMENSION row = 0; row < read; ++row)
+                    pixels[places[row].start + x * places[row].step] = pixelAt(row, x);
+        } else {
+            for (JDIMENSION row = 0; row < read; ++row)
+                for (std::ptrdiff_t x = 0; x < width; ++x)
+                    pixels[places[row].start + x * places[row].step] = pixelAt(row, x);
         }
     }
     if (info.output_scanline == info.output_height)

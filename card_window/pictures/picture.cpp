@@ -3,8 +3,10 @@
 #include "decoders.h"
 #include "gif.h"
 #include "size_caps.h"
+#include "webp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace pictures {
@@ -28,6 +30,7 @@ Compositing compositingOf(PictureFormat format)
 {
     switch (format) {
     case PictureFormat::Png:
+    case PictureFormat::Webp:
         return Compositing::BlendPng;
     case PictureFormat::Icon:
     case PictureFormat::Cursor:
@@ -35,6 +38,31 @@ Compositing compositingOf(PictureFormat format)
     default:
         return Compositing::Opaque;
     }
+}
+
+namespace {
+
+// 1/255 as a single-precision constant, widened to double: 0.003921568859
+// rather than 0.00392156862745.
+const double kAlphaScale = double(1.0f / 255.0f);
+
+std::uint32_t blendChannel(std::uint32_t color, std::uint32_t background, double opacity)
+{
+    const double value = double(color) * opacity + double(background) * (1.0 - opacity);
+    return std::uint32_t(std::clamp(std::trunc(value), 0.0, 255.0));
+}
+
+} // namespace
+
+std::uint32_t blendOverBackground(std::uint32_t pixel, std::uint32_t background)
+{
+    const std::uint32_t alpha = pixel >> 24;
+    if (alpha == 255)
+        return pixel;
+    const double opacity = double(alpha) * kAlphaScale;
+    return 0xff000000u | blendChannel((pixel >> 16) & 0xff, (background >> 16) & 0xff, opacity) << 16
+        | blendChannel((pixel >> 8) & 0xff, (background >> 8) & 0xff, opacity) << 8
+        | blendChannel(pixel & 0xff, background & 0xff, opacity);
 }
 
 std::optional<PictureFormat> recognizeFormat(Bytes bytes)
@@ -62,16 +90,28 @@ std::optional<PictureFormat> recognizeFormat(Bytes bytes)
         return PictureFormat::Pcx256;
     if (bytes[0] == 0x0a && bytes[1] == 3 && bytes[2] == 1 && bytes[3] == 1)
         return PictureFormat::Pcx2;
+    // WebP, beyond the eight rules above and after them: RIFF, the size, WEBP.
+    if (startsWith({'R', 'I', 'F', 'F'}) && bytes.size() >= 12 && std::equal(bytes.begin() + 8, bytes.begin() + 12, "WEBP"))
+        return PictureFormat::Webp;
     return std::nullopt;
 }
 
 namespace {
 
-std::optional<DecodedPicture> still(PictureFormat format, std::optional<Image> image)
+// The picture of a decoder's result: a still image, an animation, or nothing.
+std::optional<DecodedPicture> pictureOf(PictureFormat format, std::optional<Image> still,
+                                        std::shared_ptr<const GifAnimation> gif = nullptr,
+                                        std::shared_ptr<const WebpAnimation> webp = nullptr)
 {
-    if (!image)
+    if (!still && !gif && !webp)
         return std::nullopt;
-    return DecodedPicture{format, std::move(*image), nullptr};
+    DecodedPicture picture;
+    picture.format = format;
+    if (still)
+        picture.image = std::move(*still);
+    picture.animation = std::move(gif);
+    picture.webpAnimation = std::move(webp);
+    return picture;
 }
 
 } // namespace
@@ -83,24 +123,32 @@ std::optional<DecodedPicture> decodePicture(Bytes bytes)
         return std::nullopt;
     switch (*format) {
     case PictureFormat::Bitmap:
-        return still(*format, decodeBitmap(bytes));
+        return pictureOf(*format, decodeBitmap(bytes));
     case PictureFormat::Jpeg:
-        return still(*format, decodeJpeg(bytes));
+        return pictureOf(*format, decodeJpeg(bytes));
     case PictureFormat::Png:
-        return still(*format, decodePng(bytes));
+        return pictureOf(*format, decodePng(bytes));
     case PictureFormat::Icon:
     case PictureFormat::Cursor:
-        return still(*format, decodeIcon(bytes));
+        return pictureOf(*format, decodeIcon(bytes));
     case PictureFormat::Pcx256:
     case PictureFormat::Pcx2:
-        return still(*format, decodePcx(bytes));
+        return pictureOf(*format, decodePcx(bytes));
     case PictureFormat::Gif: {
         auto gif = decodeGif(bytes);
         if (!gif)
             return std::nullopt;
         if (gif->animation)
-            return DecodedPicture{*format, {}, std::move(gif->animation)};
-        return DecodedPicture{*format, std::move(gif->still), nullptr};
+            return pictureOf(*format, std::nullopt, std::move(gif->animation));
+        return pictureOf(*format, std::move(gif->still));
+    }
+    case PictureFormat::Webp: {
+        auto webp = decodeWebp(bytes);
+        if (!webp)
+            return std::nullopt;
+        if (webp->animation)
+            return pictureOf(*format, std::nullopt, nullptr, std::move(webp->animation));
+        return pictureOf(*format, std::move(webp->still));
     }
     }
     return std::nullopt;

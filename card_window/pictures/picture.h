@@ -9,7 +9,7 @@
 
 namespace pictures {
 
-enum class PictureFormat { Bitmap, Jpeg, Png, Icon, Cursor, Gif, Pcx256, Pcx2 };
+enum class PictureFormat { Bitmap, Jpeg, Png, Icon, Cursor, Gif, Pcx256, Pcx2, Webp };
 
 // Pixels are 0xAARRGGBB words, not premultiplied (the layout of
 // QImage::Format_ARGB32), rows top to bottom without padding.
@@ -35,19 +35,30 @@ enum class Compositing {
 
 Compositing compositingOf(PictureFormat format);
 
+// A 0xAARRGGBB pixel put opaque over an opaque background colour, the PNG
+// way: channel = c × (a × f) + k × (1 − a × f), f being 1/255 in single
+// precision, truncated; alpha 255 leaves the pixel as it is.
+std::uint32_t blendOverBackground(std::uint32_t pixel, std::uint32_t background);
+
+// An animation frame whose delay is 0 (or, in a GIF, not given) stays this long.
+inline constexpr int kDefaultFrameDelayMs = 50;
+
 struct GifAnimation;
+struct WebpAnimation;
 
 struct DecodedPicture {
     PictureFormat format = PictureFormat::Png;
-    Image image; // the still picture; empty while animation is set
+    Image image; // the still picture; empty while an animation is set
     std::shared_ptr<const GifAnimation> animation;
+    std::shared_ptr<const WebpAnimation> webpAnimation;
 };
 
-// The recognition rules look at no more than this many first bytes.
-inline constexpr std::size_t kRecognitionBytes = 8;
+// The recognition rules look at no more than this many first bytes: the
+// eight of the table, and the twelve of the WebP rule after them.
+inline constexpr std::size_t kRecognitionBytes = 12;
 
-// The format named by the first 8 bytes, or nothing when fewer than 8 bytes
-// are given or no rule matches.
+// The format named by the first 8 bytes (for WebP, the first 12), or nothing
+// when fewer than 8 bytes are given or no rule matches.
 std::optional<PictureFormat> recognizeFormat(Bytes bytes);
 
 // Recognises and decodes; nothing for empty, unrecognised or undecodable bytes.

@@ -29,8 +29,10 @@ constexpr bool fitsSizeCaps(std::int64_t width, std::int64_t height)
 // or metadata of the other formats fit in the 16 MiB on top. The others need
 // less for their pixels: a bitmap 4 bytes a pixel, PCX 2 (a run byte before
 // a value), GIF at most 1.5 bytes an index (12-bit codes) over the indices
-// that kMaxGifFrameBytes allows, and a JPEG of random noise at quality 100
-// without subsampling about 3 (4 in CMYK).
+// that kMaxGifFrameBytes allows, a JPEG of random noise at quality 100
+// without subsampling about 3 (4 in CMYK), and a lossless WebP still a
+// little over 4. An animated WebP's frames together may not pass this either,
+// as an animated GIF's may not pass kMaxGifFrameBytes.
 inline constexpr std::int64_t kMaxPictureFileBytes = kMaxPixels * 8 + 16 * 1024 * 1024;
 
 } // namespace pictures

@@ -15,10 +15,7 @@ empty=$(avatar_colours)
 [ "$(wc -l <<<"$empty")" = 1 ] || fail "the empty avatar is not one plain colour: $empty"
 
 echo "-- the name of a PNG beside the program shows it"
-# Into the avatar field of card row 1, at 8, 384, 72 x 21 in the window.
-xdotool mousemove $((x + 44)) $((y + 394)) click 1
-xdotool type --delay 40 "$avatar_name"
-sleep 0.5
+type_avatar_name 1 "$avatar_name"
 shown=$(avatar_colours)
 [ "$shown" = "$avatar_colour" ] || fail "the avatar shows $(tr '\n' ' ' <<<"$shown")instead of $avatar_colour"
 
@@ -36,9 +33,7 @@ cp "$RATING_CARD" "$folder/rating-card"
 RATING_CARD="$folder/rating-card"
 beside_program "$avatar_name" "$avatar_png"
 open_card_window
-xdotool mousemove $((x + 44)) $((y + 394)) click 1
-xdotool type --delay 40 "$avatar_name"
-sleep 0.5
+type_avatar_name 1 "$avatar_name"
 shown=$(avatar_colours)
 [ "$shown" = "$avatar_colour" ] || fail "in the non-UTF-8 folder the avatar shows $(tr '\n' ' ' <<<"$shown")instead of $avatar_colour"
 [ "$(readlink "/proc/$APP_PID/cwd")" = "$folder" ] || fail "the current directory is not the program's folder"

@@ -132,6 +132,15 @@ open_card_window() {
   focus_window "$window"
 }
 
+# type_avatar_name ROW NAME: clicks into the avatar field of card row ROW
+# (row 1's at 8, 384 in the window, each next one 24 pixels lower), types
+# NAME letter by letter and lets the last picture show.
+type_avatar_name() {
+  xdotool mousemove $((x + 44)) $((y + 394 + 24 * ($1 - 1))) click 1
+  xdotool type --delay 40 "$2"
+  sleep 0.5
+}
+
 # avatar_colours: the distinct colours of card row 1's avatar, one a line.
 avatar_colours() {
   "$SCREEN_PIXELS" $((x + 22)) $((y + 96)) 24 24 | sort -u

@@ -1,0 +1,220 @@
+// The WebP decoder and player: lossy and lossless stills with and without
+// alpha, the PNG blend over the box colour, and animations played frame by
+// frame with their durations, composed by libwebp.
+
+#include "decoder_test_support.h"
+#include "pic_box.h"
+#include "webp.h"
+#include "webp_fixtures.h"
+#include "webp_player.h"
+
+#include <QColor>
+#include <QtTest>
+
+using namespace decoder_test;
+using webp_fixtures::Compression;
+
+namespace {
+
+// Every channel differs from its neighbours', so a swapped channel or a
+// shifted row shows; alpha stays above 0, where lossless keeps every colour.
+std::vector<std::uint32_t> pattern(int width, int height, bool withAlpha)
+{
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t alpha = withAlpha ? std::uint32_t(1 + (x * 50 + y * 90) % 255) : 255;
+            pixels.push_back(alpha << 24 | std::uint32_t(x * 40 + 7) << 16 | std::uint32_t(y * 60 + 3) << 8
+                             | std::uint32_t((x * y * 17 + 11) & 0xff));
+        }
+    }
+    return pixels;
+}
+
+int largestChannelDifference(std::uint32_t a, std::uint32_t b)
+{
+    int largest = 0;
+    for (const int shift : {0, 8, 16, 24})
+        largest = std::max(largest, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+    return largest;
+}
+
+std::optional<pictures::WebpPicture> decode(const webp_fixtures::Bytes &bytes)
+{
+    return pictures::decodeWebp({bytes.data(), bytes.size()});
+}
+
+constexpr std::uint32_t kBackground = 0xfff0f0f0u;
+
+} // namespace
+
+class TestWebpDecoder : public QObject {
+    Q_OBJECT
+private slots:
+    void decodesStills_data();
+    void decodesStills();
+    void blendsAlphaOverTheBoxColour();
+    void readsAnAnimation();
+    void playsFramesInOrderWithTheirDurations();
+    void composesOffsetsBlendingAndDisposal();
+};
+
+void TestWebpDecoder::decodesStills_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QList<quint32>>("pixels");
+    QTest::addColumn<int>("tolerance"); // per channel
+
+    for (const bool alpha : {false, true}) {
+        const auto pixels = pattern(7, 5, alpha);
+        QTest::addRow("lossless%s", alpha ? " with alpha" : "")
+            << toByteArray(webp_fixtures::stillFile(7, 5, pixels, Compression::Lossless)) << 7 << 5 << toList(pixels)
+            << 0;
+    }
+    // Lossy pictures are compared on plain areas: a lossy coder smears
+    // colours across edges, and its alpha plane stays lossless.
+    for (const bool alpha : {false, true}) {
+        std::vector<std::uint32_t> pixels(32 * 16, alpha ? 0x80c81e32u : 0xffc81e32u);
+        QTest::addRow("lossy%s", alpha ? " with alpha" : "")
+            << toByteArray(webp_fixtures::stillFile(32, 16, pixels, Compression::Lossy, 95)) << 32 << 16
+            << toList(pixels) << 6;
+    }
+}
+
+void TestWebpDecoder::decodesStills()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QList<quint32>, pixels);
+    QFETCH(int, tolerance);
+
+    const auto picture = pictures::decodePicture(span(bytes));
+    QVERIFY(picture);
+    QCOMPARE(picture->format, pictures::PictureFormat::Webp);
+    QVERIFY(!picture->webpAnimation);
+    const pictures::Image &image = picture->image;
+    QCOMPARE(image.width, width);
+    QCOMPARE(image.height, height);
+    for (qsizetype i = 0; i < pixels.size(); ++i) {
+        const std::uint32_t actual = image.pixels[std::size_t(i)];
+        QVERIFY2(largestChannelDifference(actual, pixels[i]) <= tolerance,
+                 qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
+                                .arg(i % width)
+                                .arg(i / width)
+                                .arg(actual, 8, 16, QChar('0'))
+                                .arg(pixels[i], 8, 16, QChar('0'))));
+    }
+}
+
+// A box draws a WebP with alpha as it draws a PNG: half-transparent pure red
+// over (240, 240, 240) becomes (247, 119, 119), a transparent pixel the box colour.
+void TestWebpDecoder::blendsAlphaOverTheBoxColour()
+{
+    const webp_fixtures::Bytes bytes =
+        webp_fixtures::stillFile(2, 1, {0x80ff0000u, 0x00000000u}, Compression::Lossless);
+    const auto picture = pictures::decodePicture({bytes.data(), bytes.size()});
+    QVERIFY(picture);
+    QCOMPARE(pictures::compositingOf(picture->format), pictures::Compositing::BlendPng);
+    pictures::Image composed = picture->image;
+    card_window::composeOver(composed, pictures::compositingOf(picture->format), QColor(240, 240, 240));
+    QCOMPARE(composed.pixel(0, 0), qRgb(247, 119, 119));
+    QCOMPARE(composed.pixel(1, 0), qRgb(240, 240, 240));
+}
+
+void TestWebpDecoder::readsAnAnimation()
+{
+    webp_fixtures::Frame cleared = webp_fixtures::solidFrame(2, 2, 4, 2, 0xff0000ffu, 0);
+    cleared.disposeToBackground = true;
+    const webp_fixtures::Bytes bytes = webp_fixtures::animationFile(
+        10, 6, {webp_fixtures::solidFrame(0, 0, 10, 6, 0xffff0000u, 70), cleared,
+                webp_fixtures::solidFrame(4, 0, 6, 6, 0xff00ff00u, 1230)},
+        1);
+    QVERIFY(!bytes.empty());
+    const auto picture = pictures::decodePicture({bytes.data(), bytes.size()});
+    QVERIFY(picture);
+    QCOMPARE(picture->format, pictures::PictureFormat::Webp);
+    QVERIFY(picture->image.isNull());
+    QVERIFY(picture->webpAnimation);
+    QCOMPARE(picture->webpAnimation->canvasWidth, 10);
+    QCOMPARE(picture->webpAnimation->canvasHeight, 6);
+    const auto &frames = picture->webpAnimation->frames;
+    QCOMPARE(frames.size(), std::size_t(3));
+    const auto described = [](const pictures::WebpFrame &frame) {
+        return QList<int>{frame.left, frame.top, frame.width, frame.height, frame.duration, frame.disposeToBackground};
+    };
+    QCOMPARE(described(frames[0]), (QList<int>{0, 0, 10, 6, 70, 0}));
+    QCOMPARE(described(frames[1]), (QList<int>{2, 2, 4, 2, 0, 1}));
+    QCOMPARE(described(frames[2]), (QList<int>{4, 0, 6, 6, 1230, 0}));
+}
+
+// Each advance shows the next frame and names it, for ever, whatever loop
+// count the file asks for; a duration of 0 stays 50 ms, like a GIF's.
+void TestWebpDecoder::playsFramesInOrderWithTheirDurations()
+{
+    const std::vector<std::uint32_t> colours = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffff00u};
+    const std::vector<int> durations = {120, 0, 40, 1000};
+    std::vector<webp_fixtures::Frame> frames;
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        frames.push_back(webp_fixtures::solidFrame(0, 0, 4, 4, colours[i], durations[i]));
+    const webp_fixtures::Bytes bytes = webp_fixtures::animationFile(4, 4, frames, 1);
+    const auto picture = decode(bytes);
+    QVERIFY(picture && picture->animation);
+    auto player = pictures::WebpPlayer::create(picture->animation, kBackground);
+    QVERIFY(player);
+
+    const std::vector<int> expectedDelays = {120, 50, 40, 1000};
+    for (int step = 0; step < 10; ++step) {
+        const int frame = player->advance();
+        QCOMPARE(frame, step % 4);
+        QCOMPARE(player->delayMs(), expectedDelays[std::size_t(frame)]);
+        QCOMPARE(player->canvas().pixel(3, 3), colours[std::size_t(frame)]);
+    }
+}
+
+// libwebp composes: a frame covers only its rectangle, alpha blends onto
+// what lies beneath unless the frame replaces it, a frame disposed to the
+// background leaves transparency, and the canvas's transparency shows the
+// box colour.
+void TestWebpDecoder::composesOffsetsBlendingAndDisposal()
+{
+    webp_fixtures::Frame halfRed = webp_fixtures::solidFrame(2, 2, 4, 4, 0x80ff0000u, 100);
+    webp_fixtures::Frame replacing = halfRed;
+    replacing.left = 4;
+    replacing.blend = false;
+    webp_fixtures::Frame blue = webp_fixtures::solidFrame(0, 0, 2, 2, 0xff0000ffu, 100);
+    blue.disposeToBackground = true;
+    const std::vector<webp_fixtures::Frame> frames = {
+        webp_fixtures::solidFrame(0, 0, 8, 8, 0xff00ff00u, 100), halfRed, replacing, blue,
+        webp_fixtures::solidFrame(6, 6, 2, 2, 0xffffffffu, 100)};
+    const webp_fixtures::Bytes bytes = webp_fixtures::animationFile(8, 8, frames);
+    const auto picture = decode(bytes);
+    QVERIFY(picture && picture->animation);
+    auto player = pictures::WebpPlayer::create(picture->animation, kBackground);
+    QVERIFY(player);
+    const auto at = [&](int x, int y) { return player->canvas().pixel(x, y); };
+
+    QCOMPARE(player->advance(), 0);
+    QCOMPARE(at(0, 0), 0xff00ff00u);
+    QCOMPARE(player->advance(), 1);
+    const std::uint32_t redOverGreen = at(3, 3);
+    QVERIFY2(largestChannelDifference(redOverGreen, 0xff807f00u) <= 2, qPrintable(QString::number(redOverGreen, 16)));
+    QCOMPARE(at(1, 1), 0xff00ff00u);
+    QCOMPARE(player->advance(), 2);
+    // Replaced, not blended: half-transparent red over the box colour.
+    QCOMPARE(at(7, 3), pictures::blendOverBackground(0x80ff0000u, kBackground));
+    QCOMPARE(at(3, 3), redOverGreen);
+    QCOMPARE(player->advance(), 3);
+    QCOMPARE(at(0, 0), 0xff0000ffu);
+    QCOMPARE(player->advance(), 4);
+    QCOMPARE(at(0, 0), kBackground);
+    QCOMPARE(at(7, 7), 0xffffffffu);
+    QCOMPARE(player->advance(), 0);
+    QCOMPARE(at(0, 0), 0xff00ff00u);
+    QCOMPARE(at(7, 3), 0xff00ff00u);
+}
+
+QTEST_GUILESS_MAIN(TestWebpDecoder)
+#include "test_webp_decoder.moc"
