@@ -1,4 +1,4 @@
-#include "desktop_settings.h"
+#include "app/desktop_settings.h"
 
 namespace shell {
 

@@ -1,4 +1,6 @@
-#include "fatal_error.h"
+#include "app/fatal_error.h"
+
+#include "common/fatal_error_hook.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,8 +17,6 @@ FatalErrorPresenter &presenter()
     static FatalErrorPresenter instance;
     return instance;
 }
-
-bool g_fatalErrorReported = false;
 
 // A POSIX shell reads -1 as 255, the system's own fatal status.
 constexpr int kFatalStatus = -1;
@@ -38,14 +38,10 @@ void setFatalErrorPresenter(FatalErrorPresenter newPresenter)
     presenter() = std::move(newPresenter);
 }
 
-bool fatalErrorReported()
-{
-    return g_fatalErrorReported;
-}
+namespace {
 
-void reportFatalError(const QString &message, int errorCode)
+[[noreturn]] void showFatalError(const QString &message, int errorCode)
 {
-    g_fatalErrorReported = true;
     const QString title = QStringLiteral("错误");
     const QString text = fatalErrorText(message, errorCode);
     if (presenter()) {
@@ -53,7 +49,7 @@ void reportFatalError(const QString &message, int errorCode)
         std::abort(); // a presenter that returns breaks its contract
     }
     // The box runs an event loop of its own; the windows behind it take no
-    // input and their handlers no longer run (fatalErrorReported).
+    // input and their handlers no longer run (common::fatalErrorReported).
     if (QApplication::instance()) {
         const auto windows = QApplication::topLevelWidgets();
         for (QWidget *window : windows)
@@ -63,16 +59,18 @@ void reportFatalError(const QString &message, int errorCode)
     std::_Exit(kFatalStatus);
 }
 
+} // namespace
+
+void installFatalErrorReport()
+{
+    common::setFatalErrorReport(showFatalError);
+}
+
 void reportStartFailure(const QString &line)
 {
     std::fputs((line + u'\n').toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     std::_Exit(kFatalStatus);
-}
-
-void reportOutOfMemory(qsizetype bytes)
-{
-    reportFatalError(QStringLiteral("分配 %1 字节内存失败!").arg(bytes));
 }
 
 } // namespace shell

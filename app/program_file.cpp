@@ -1,4 +1,4 @@
-#include "program_file.h"
+#include "app/program_file.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,14 +1,15 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "base_directory.h"
-#include "desktop_settings.h"
-#include "edit_box.h"
-#include "fatal_error.h"
-#include "field_routines.h"
-#include "profile_link.h"
-#include "program_file.h"
-#include "qt_translation.h"
-#include "title_keeper.h"
+#include "app/base_directory.h"
+#include "app/desktop_settings.h"
+#include "app/fatal_error.h"
+#include "app/program_file.h"
+#include "app/qt_translation.h"
+#include "app/title_keeper.h"
+#include "card_editing/field_routines.h"
+#include "card_editing/profile_link.h"
+#include "card_window/edit_box.h"
+#include "common/fatal_error_hook.h"
 
 #include <QApplication>
 
@@ -66,6 +67,7 @@ int runCardApplication(int argc, char **argv, const card_window::ControlCreation
     // -stylesheet, -reverse or -qwindowgeometry from it. Only the program's
     // own name is passed on.
     int programNameOnly = argc > 0 ? 1 : 0;
+    installFatalErrorReport();
     std::optional<QApplication> application;
     {
         qInstallMessageHandler(startupMessage);
@@ -83,7 +85,7 @@ int runCardApplication(int argc, char **argv, const card_window::ControlCreation
     std::unique_ptr<card_window::CardWindow> window =
         card_window::CardWindow::buildAndShow(handlers(programPath), canCreate);
     if (!window)
-        reportFatalError(QStringLiteral("载入启动窗口失败"));
+        common::reportFatalError(QStringLiteral("载入启动窗口失败"));
     const int status = QApplication::exec();
     window.reset();
     return status;

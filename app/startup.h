@@ -1,6 +1,6 @@
 #pragma once
 
-#include "card_window.h"
+#include "card_window/card_window.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "title_keeper.h"
+#include "app/title_keeper.h"
 
-#include "card_window.h"
-#include "system_values.h"
-#include "trans_label.h"
+#include "card_window/card_window.h"
+#include "card_window/trans_label.h"
+#include "common/system_values.h"
 
 namespace shell {
 
@@ -36,7 +36,7 @@ QString textOfBytes(QByteArrayView bytes)
 
 void keepTitleAndHelpText(card_window::CardWindow &window, std::optional<QByteArray> &titleCopy)
 {
-    titleCopy = copyBytes(titleBytes());
+    titleCopy = common::copyBytes(titleBytes());
     if (window.caption() != textOfBytes(*titleCopy))
         window.setCaption(textOfBytes(*titleCopy));
 

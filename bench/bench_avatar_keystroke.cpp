@@ -2,10 +2,10 @@
 // repainted avatar box: a name that finds no file, and names of a 200 x 200
 // JPEG and PNG. Runs on the offscreen platform unless another one is asked for.
 
-#include "card_window.h"
-#include "edit_box.h"
-#include "field_routines.h"
-#include "pic_box.h"
+#include "card_editing/field_routines.h"
+#include "card_window/card_window.h"
+#include "card_window/edit_box.h"
+#include "card_window/pic_box.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,7 +1,7 @@
-#include "frame_animator.h"
-#include "gif_fixtures.h"
-#include "pic_box.h"
-#include "read_whole_file.h"
+#include "card_editing/read_whole_file.h"
+#include "card_window/frame_animator.h"
+#include "card_window/pic_box.h"
+#include "tests/gif_fixtures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // clipboard for image/png receives. Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
 
-#include "card_window.h"
-#include "layout_table.h"
+#include "card_window/card_window.h"
+#include "card_window/layout_table.h"
 
 #include <QBuffer>
 #include <QTest>

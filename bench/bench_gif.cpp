@@ -1,7 +1,7 @@
-#include "gif.h"
-#include "gif_player.h"
-#include "gif_fixtures.h"
-#include "pic_box.h"
+#include "card_window/pic_box.h"
+#include "card_window/pictures/gif.h"
+#include "card_window/pictures/gif_player.h"
+#include "tests/gif_fixtures.h"
 
 #include <benchmark/benchmark.h>
 

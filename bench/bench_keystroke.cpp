@@ -3,11 +3,11 @@
 // coin label, all before the key event returns. Runs on the offscreen platform
 // unless QT_QPA_PLATFORM says otherwise.
 
-#include "card_fonts.h"
-#include "card_window.h"
-#include "edit_box.h"
-#include "field_routines.h"
-#include "trans_label.h"
+#include "card_editing/field_routines.h"
+#include "card_window/card_fonts.h"
+#include "card_window/card_window.h"
+#include "card_window/edit_box.h"
+#include "card_window/trans_label.h"
 
 #include <QApplication>
 #include <QTest>

@@ -2,7 +2,7 @@
 // against Qt's own readers on the same bytes: QImage::fromData alone, and
 // QImage::fromData followed by the same smooth shrink and draw.
 
-#include "pic_box.h"
+#include "card_window/pic_box.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -9,8 +9,8 @@
 // conversion to the 32-bit pixels that a picture box draws, which ours
 // produce directly.
 
-#include "../tests/still_fixtures.h"
-#include "decoders.h"
+#include "card_window/pictures/decoders.h"
+#include "tests/still_fixtures.h"
 
 #include <QBuffer>
 #include <QByteArray>

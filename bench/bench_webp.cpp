@@ -9,12 +9,12 @@
 // turn. The JPEG rows turn a photo stored sideways (orientation 6) upright;
 // Qt does so with autoTransform, ours always.
 
-#include "../tests/picture_fixtures.h"
-#include "../tests/still_fixtures.h"
-#include "../tests/webp_fixtures.h"
-#include "decoders.h"
-#include "webp.h"
-#include "webp_player.h"
+#include "card_window/pictures/decoders.h"
+#include "card_window/pictures/webp.h"
+#include "card_window/pictures/webp_player.h"
+#include "tests/picture_fixtures.h"
+#include "tests/still_fixtures.h"
+#include "tests/webp_fixtures.h"
 
 #include <QBuffer>
 #include <QByteArray>

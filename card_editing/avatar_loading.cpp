@@ -1,10 +1,10 @@
-#include "avatar_loading.h"
+#include "card_editing/avatar_loading.h"
 
-#include "card_window.h"
-#include "edit_box.h"
-#include "pic_box.h"
-#include "read_whole_file.h"
-#include "system_values.h"
+#include "card_editing/read_whole_file.h"
+#include "card_window/card_window.h"
+#include "card_window/edit_box.h"
+#include "card_window/pic_box.h"
+#include "common/system_values.h"
 
 #include <QFile>
 
@@ -45,7 +45,7 @@ QByteArray avatarPath(QByteArrayView baseDirectory, QStringView typedName)
 {
     // No trimming, no extension, no separator check: the file system
     // resolves subfolders and ".." as they stand.
-    return shell::joinBytes({baseDirectory, QFile::encodeName(typedName.toString())});
+    return common::joinBytes({baseDirectory, QFile::encodeName(typedName.toString())});
 }
 
 void loadAvatar(card_window::CardWindow &window, QStringView fieldName, QStringView boxName,

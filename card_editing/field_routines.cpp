@@ -1,8 +1,8 @@
-#include "field_routines.h"
+#include "card_editing/field_routines.h"
 
-#include "avatar_loading.h"
-#include "edit_box.h"
-#include "text_binding.h"
+#include "card_editing/avatar_loading.h"
+#include "card_editing/text_binding.h"
+#include "card_window/edit_box.h"
 
 namespace card_editing {
 

@@ -1,4 +1,4 @@
-#include "profile_link.h"
+#include "card_editing/profile_link.h"
 
 #include <QDesktopServices>
 

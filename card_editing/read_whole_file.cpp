@@ -1,7 +1,7 @@
-#include "read_whole_file.h"
+#include "card_editing/read_whole_file.h"
 
-#include "picture.h"
-#include "size_caps.h"
+#include "card_window/pictures/picture.h"
+#include "card_window/pictures/size_caps.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,8 @@
-#include "text_binding.h"
+#include "card_editing/text_binding.h"
 
-#include "card_window.h"
-#include "edit_box.h"
-#include "trans_label.h"
+#include "card_window/card_window.h"
+#include "card_window/edit_box.h"
+#include "card_window/trans_label.h"
 
 #include <array>
 #include <utility>

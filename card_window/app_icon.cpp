@@ -1,7 +1,7 @@
-#include "app_icon.h"
+#include "card_window/app_icon.h"
 
-#include "assets/artwork.h"
-#include "decoders.h"
+#include "card_window/assets/artwork.h"
+#include "card_window/pictures/decoders.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,6 +1,6 @@
-#include "card_fonts.h"
+#include "card_window/card_fonts.h"
 
-#include "chinese_desktop_face.h"
+#include "card_window/chinese_desktop_face.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
-#include "card_window.h"
+#include "card_window/card_window.h"
 
-#include "app_icon.h"
-#include "edit_box.h"
-#include "fatal_error.h"
-#include "pic_box.h"
-#include "trans_label.h"
+#include "card_window/app_icon.h"
+#include "card_window/edit_box.h"
+#include "card_window/pic_box.h"
+#include "card_window/trans_label.h"
+#include "common/fatal_error_hook.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -164,7 +164,7 @@ void CardWindow::stackControls()
 template <typename... Arguments>
 void CardWindow::deliver(const std::function<void(CardWindow &, Arguments &...)> &handler, Arguments &...arguments)
 {
-    if (m_eventsReleased && !shell::fatalErrorReported() && handler)
+    if (m_eventsReleased && !common::fatalErrorReported() && handler)
         handler(*this, arguments...);
 }
 

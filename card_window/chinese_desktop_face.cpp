@@ -1,4 +1,4 @@
-#include "chinese_desktop_face.h"
+#include "card_window/chinese_desktop_face.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,7 +1,7 @@
-#include "edit_box.h"
+#include "card_window/edit_box.h"
 
-#include "card_fonts.h"
-#include "trans_label.h"
+#include "card_window/card_fonts.h"
+#include "card_window/trans_label.h"
 
 #include <QAction>
 #include <QApplication>

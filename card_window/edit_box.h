@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout_table.h"
+#include "card_window/layout_table.h"
 
 #include <QClipboard>
 #include <QLineEdit>

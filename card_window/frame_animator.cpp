@@ -1,4 +1,4 @@
-#include "frame_animator.h"
+#include "card_window/frame_animator.h"
 
 #include <QMetaObject>
 #include <QWidget>

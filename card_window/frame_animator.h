@@ -1,7 +1,7 @@
 #pragma once
 
-#include "area_scaler.h"
-#include "frame_source.h"
+#include "card_window/pictures/area_scaler.h"
+#include "card_window/pictures/frame_source.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,7 +1,7 @@
-#include "pic_box.h"
+#include "card_window/pic_box.h"
 
-#include "assets/artwork.h"
-#include "frame_animator.h"
+#include "card_window/assets/artwork.h"
+#include "card_window/frame_animator.h"
 
 #include <QApplication>
 #include <QMouseEvent>

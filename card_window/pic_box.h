@@ -1,7 +1,7 @@
 #pragma once
 
-#include "layout_table.h"
-#include "picture.h"
+#include "card_window/layout_table.h"
+#include "card_window/pictures/picture.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,7 +1,7 @@
-#include "trans_label.h"
+#include "card_window/trans_label.h"
 
-#include "card_fonts.h"
-#include "system_values.h"
+#include "card_window/card_fonts.h"
+#include "common/system_values.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -162,7 +162,7 @@ TransLabel *TransLabel::fromLayout(const LayoutEntry &entry, QWidget *parent)
 
 void TransLabel::setCaption(const QString &caption)
 {
-    m_caption = shell::copyText(caption);
+    m_caption = common::copyText(caption);
     m_layout.reset();
     // A label draws no background, so Qt composes everything beneath it into
     // the repainted rectangle before the label's glyphs.

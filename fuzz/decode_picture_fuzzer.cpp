@@ -1,5 +1,5 @@
-#include "decoder_fuzzer.h"
-#include "picture.h"
+#include "card_window/pictures/picture.h"
+#include "fuzz/decoder_fuzzer.h"
 
 #include <cstddef>
 #include <cstdint>

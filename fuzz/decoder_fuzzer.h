@@ -7,9 +7,9 @@
 // decoders' promises (a size past the caps, a pixel count that does not match
 // the size) stops the run; other results are only decoded.
 
-#include "decoders.h"
-#include "gif.h"
-#include "size_caps.h"
+#include "card_window/pictures/decoders.h"
+#include "card_window/pictures/gif.h"
+#include "card_window/pictures/size_caps.h"
 
 #include <cstddef>
 #include <cstdint>

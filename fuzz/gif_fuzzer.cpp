@@ -1,6 +1,6 @@
-#include "area_scaler.h"
-#include "gif.h"
-#include "gif_player.h"
+#include "card_window/pictures/area_scaler.h"
+#include "card_window/pictures/gif.h"
+#include "card_window/pictures/gif_player.h"
 
 #include <cstddef>
 #include <cstdint>

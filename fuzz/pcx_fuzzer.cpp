@@ -1,3 +1,3 @@
-#include "decoder_fuzzer.h"
+#include "fuzz/decoder_fuzzer.h"
 
 PICTURE_DECODER_FUZZER(decodePcx)

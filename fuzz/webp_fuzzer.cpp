@@ -1,6 +1,6 @@
-#include "decoder_fuzzer.h"
-#include "webp.h"
-#include "webp_player.h"
+#include "card_window/pictures/webp.h"
+#include "card_window/pictures/webp_player.h"
+#include "fuzz/decoder_fuzzer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 //   build-fuzz/fuzz/write_fuzz_seeds fuzz/seeds
 // The files are committed; run this again after changing the builders.
 
-#include "../tests/still_fixtures.h"
-#include "../tests/webp_fixtures.h"
+#include "tests/still_fixtures.h"
+#include "tests/webp_fixtures.h"
 
 #include <cstdio>
 #include <filesystem>

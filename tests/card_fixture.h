@@ -3,11 +3,11 @@
 // Helpers shared by the widget suites: the real card window with the system's
 // handlers, and the pixels the window's backing store actually holds.
 
-#include "card_window.h"
-#include "field_routines.h"
-#include "qt_translation.h"
-#include "startup.h"
-#include "title_keeper.h"
+#include "app/qt_translation.h"
+#include "app/startup.h"
+#include "app/title_keeper.h"
+#include "card_editing/field_routines.h"
+#include "card_window/card_window.h"
 
 #include <QGuiApplication>
 #include <QImage>

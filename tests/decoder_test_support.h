@@ -4,8 +4,8 @@
 // data tables, one comparison that names the first differing pixel, and the
 // table columns and checks that every still decoder suite uses.
 
-#include "picture.h"
-#include "still_fixtures.h"
+#include "card_window/pictures/picture.h"
+#include "tests/still_fixtures.h"
 
 #include <QByteArray>
 #include <QList>

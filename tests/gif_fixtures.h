@@ -2,7 +2,7 @@
 
 // Small GIFs shared by the GIF suites, built with gif_writer.h.
 
-#include "gif_writer.h"
+#include "tests/gif_writer.h"
 
 #include <QByteArray>
 

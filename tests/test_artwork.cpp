@@ -1,8 +1,8 @@
-#include "app_icon.h"
-#include "assets/artwork.h"
-#include "card_window.h"
-#include "decoders.h"
-#include "pic_box.h"
+#include "card_window/app_icon.h"
+#include "card_window/assets/artwork.h"
+#include "card_window/card_window.h"
+#include "card_window/pic_box.h"
+#include "card_window/pictures/decoders.h"
 
 #include <QApplication>
 #include <QTest>

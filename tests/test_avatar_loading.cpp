@@ -1,8 +1,8 @@
-#include "avatar_loading.h"
-#include "card_window.h"
-#include "edit_box.h"
-#include "field_routines.h"
-#include "pic_box.h"
+#include "card_editing/avatar_loading.h"
+#include "card_editing/field_routines.h"
+#include "card_window/card_window.h"
+#include "card_window/edit_box.h"
+#include "card_window/pic_box.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,8 +2,8 @@
 // spelled out here, the kinds it refuses, and the BMP Suite in
 // tests/data/bmpsuite with Qt's own reader as the reference.
 
-#include "decoder_test_support.h"
-#include "decoders.h"
+#include "card_window/pictures/decoders.h"
+#include "tests/decoder_test_support.h"
 
 #include <QDir>
 #include <QFile>

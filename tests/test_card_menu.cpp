@@ -1,12 +1,12 @@
-#include "assets/artwork.h"
-#include "card_fixture.h"
-#include "edit_box.h"
-#include "frame_animator.h"
-#include "gif_fixtures.h"
-#include "layout_table.h"
-#include "pic_box.h"
-#include "picture_fixtures.h"
-#include "trans_label.h"
+#include "card_window/assets/artwork.h"
+#include "card_window/edit_box.h"
+#include "card_window/frame_animator.h"
+#include "card_window/layout_table.h"
+#include "card_window/pic_box.h"
+#include "card_window/trans_label.h"
+#include "tests/card_fixture.h"
+#include "tests/gif_fixtures.h"
+#include "tests/picture_fixtures.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
-#include "card_window.h"
-#include "edit_box.h"
-#include "layout_table.h"
-#include "pic_box.h"
-#include "trans_label.h"
+#include "card_window/card_window.h"
+#include "card_window/edit_box.h"
+#include "card_window/layout_table.h"
+#include "card_window/pic_box.h"
+#include "card_window/trans_label.h"
 
 #include <QSignalSpy>
 #include <QTest>

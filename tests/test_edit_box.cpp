@@ -1,7 +1,7 @@
-#include "card_fixture.h"
-#include "edit_box.h"
-#include "qt_translation.h"
-#include "trans_label.h"
+#include "app/qt_translation.h"
+#include "card_window/edit_box.h"
+#include "card_window/trans_label.h"
+#include "tests/card_fixture.h"
 
 #include <QAction>
 #include <QClipboard>

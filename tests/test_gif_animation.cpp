@@ -1,10 +1,10 @@
-#include "card_window.h"
-#include "frame_animator.h"
-#include "gif.h"
-#include "gif_fixtures.h"
-#include "gif_player.h"
-#include "pic_box.h"
-#include "webp_fixtures.h"
+#include "card_window/card_window.h"
+#include "card_window/frame_animator.h"
+#include "card_window/pic_box.h"
+#include "card_window/pictures/gif.h"
+#include "card_window/pictures/gif_player.h"
+#include "tests/gif_fixtures.h"
+#include "tests/webp_fixtures.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "gif.h"
-#include "gif_player.h"
+#include "card_window/pictures/gif.h"
+#include "card_window/pictures/gif_player.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "gif.h"
-#include "gif_fixtures.h"
-#include "gif_player.h"
+#include "card_window/pictures/gif.h"
+#include "card_window/pictures/gif_player.h"
+#include "tests/gif_fixtures.h"
 
 #include <QtTest>
 

@@ -5,11 +5,11 @@
 // without a large allocation (the caps are checked before any pixel memory
 // is asked for).
 
-#include "decoder_test_support.h"
-#include "decoders.h"
-#include "webp.h"
-#include "webp_fixtures.h"
-#include "webp_player.h"
+#include "card_window/pictures/decoders.h"
+#include "card_window/pictures/webp.h"
+#include "card_window/pictures/webp_player.h"
+#include "tests/decoder_test_support.h"
+#include "tests/webp_fixtures.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 // two classic choices, every bit depth with its AND mask, 32-bit alpha, PNG
 // entries, cursors, and the files it refuses.
 
-#include "decoder_test_support.h"
-#include "decoders.h"
+#include "card_window/pictures/decoders.h"
+#include "tests/decoder_test_support.h"
 
 #include <QtTest>
 

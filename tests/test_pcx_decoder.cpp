@@ -1,8 +1,8 @@
 // The PCX decoder: 256-colour and two-colour pictures against
 // pixels spelled out here, and the files it refuses, three planes among them.
 
-#include "decoder_test_support.h"
-#include "decoders.h"
+#include "card_window/pictures/decoders.h"
+#include "tests/decoder_test_support.h"
 
 #include <QtTest>
 

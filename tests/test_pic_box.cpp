@@ -1,6 +1,6 @@
-#include "pic_box.h"
+#include "card_window/pic_box.h"
 
-#include "picture_fixtures.h"
+#include "tests/picture_fixtures.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "picture.h"
+#include "card_window/pictures/picture.h"
 
-#include "picture_fixtures.h"
-#include "webp_fixtures.h"
+#include "tests/picture_fixtures.h"
+#include "tests/webp_fixtures.h"
 
 #include <QMap>
 #include <QTest>

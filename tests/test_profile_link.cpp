@@ -1,5 +1,5 @@
-#include "card_window.h"
-#include "profile_link.h"
+#include "card_editing/profile_link.h"
+#include "card_window/card_window.h"
 
 #include <QDesktopServices>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
-#include "gif_fixtures.h"
-#include "picture.h"
-#include "picture_fixtures.h"
-#include "read_whole_file.h"
-#include "size_caps.h"
+#include "card_editing/read_whole_file.h"
+#include "card_window/pictures/picture.h"
+#include "card_window/pictures/size_caps.h"
+#include "tests/gif_fixtures.h"
+#include "tests/picture_fixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "base_directory.h"
-#include "desktop_settings.h"
-#include "fatal_error.h"
-#include "system_values.h"
+#include "app/base_directory.h"
+#include "app/desktop_settings.h"
+#include "app/fatal_error.h"
+#include "common/system_values.h"
 
 #include <QTest>
 
@@ -41,6 +41,7 @@ class ShellTest : public QObject {
 private slots:
     void init()
     {
+        shell::installFatalErrorReport();
         shell::setFatalErrorPresenter(
             [](const QString &title, const QString &text) { throw FatalErrorRaised{title, text}; });
     }
@@ -48,7 +49,7 @@ private slots:
     void cleanup()
     {
         shell::setFatalErrorPresenter({});
-        shell::setAllocationRefusal({});
+        common::setAllocationRefusal({});
     }
 
     void baseDirectory_data()
@@ -179,17 +180,17 @@ private slots:
     {
         QFETCH(int, operation);
         QFETCH(QString, message);
-        shell::setAllocationRefusal([](qsizetype) { return true; });
+        common::setAllocationRefusal([](qsizetype) { return true; });
         try {
             switch (operation) {
             case 0:
-                shell::copyText(u"abc");
+                common::copyText(u"abc");
                 break;
             case 1:
-                shell::joinTexts({u"/tmp/", u"me"});
+                common::joinTexts({u"/tmp/", u"me"});
                 break;
             default:
-                shell::copyBytes("12345");
+                common::copyBytes("12345");
                 break;
             }
             QFAIL("the refused request returned");
@@ -201,9 +202,9 @@ private slots:
 
     void valuesAreCopiedWhenMemoryIsThere()
     {
-        QCOMPARE(shell::joinTexts({u"a", u"", u"b/"}), QStringLiteral("ab/"));
-        QCOMPARE(shell::copyBytes(QByteArrayView("x\0y", 3)), QByteArray("x\0y", 3));
-        QCOMPARE(shell::copyText(u""), QString());
+        QCOMPARE(common::joinTexts({u"a", u"", u"b/"}), QStringLiteral("ab/"));
+        QCOMPARE(common::copyBytes(QByteArrayView("x\0y", 3)), QByteArray("x\0y", 3));
+        QCOMPARE(common::copyText(u""), QString());
     }
 };
 

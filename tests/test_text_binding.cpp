@@ -1,7 +1,7 @@
-#include "card_fixture.h"
-#include "edit_box.h"
-#include "text_binding.h"
-#include "trans_label.h"
+#include "card_editing/text_binding.h"
+#include "card_window/edit_box.h"
+#include "card_window/trans_label.h"
+#include "tests/card_fixture.h"
 
 #include <QClipboard>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "card_fixture.h"
-#include "title_keeper.h"
-#include "trans_label.h"
+#include "app/title_keeper.h"
+#include "card_window/trans_label.h"
+#include "tests/card_fixture.h"
 
 #include <QtTest>
 

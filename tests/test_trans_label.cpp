@@ -1,7 +1,7 @@
-#include "card_fixture.h"
-#include "card_fonts.h"
-#include "title_keeper.h"
-#include "trans_label.h"
+#include "app/title_keeper.h"
+#include "card_window/card_fonts.h"
+#include "card_window/trans_label.h"
+#include "tests/card_fixture.h"
 
 #include <QFontInfo>
 #include <QPainter>

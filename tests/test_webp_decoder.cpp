@@ -2,11 +2,11 @@
 // alpha, the PNG blend over the box colour, and animations played frame by
 // frame with their durations, composed by libwebp.
 
-#include "decoder_test_support.h"
-#include "pic_box.h"
-#include "webp.h"
-#include "webp_fixtures.h"
-#include "webp_player.h"
+#include "card_window/pic_box.h"
+#include "card_window/pictures/webp.h"
+#include "card_window/pictures/webp_player.h"
+#include "tests/decoder_test_support.h"
+#include "tests/webp_fixtures.h"
 
 #include <QColor>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "artwork.h"
+#include "card_window/assets/artwork.h"
 
 #include <QResource>
 

@@ -1,4 +1,4 @@
-#include "area_scaler.h"
+#include "card_window/pictures/area_scaler.h"
 
 #include <algorithm>
 

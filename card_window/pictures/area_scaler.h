@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame_source.h"
+#include "card_window/pictures/frame_source.h"
 
 #include <vector>
 

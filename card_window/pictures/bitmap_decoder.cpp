@@ -1,8 +1,8 @@
-#include "decoders.h"
+#include "card_window/pictures/decoders.h"
 
-#include "checked_math.h"
-#include "dib.h"
-#include "size_caps.h"
+#include "card_window/pictures/checked_math.h"
+#include "card_window/pictures/dib.h"
+#include "card_window/pictures/size_caps.h"
 
 // Uncompressed Windows bitmaps: a 14-byte file header, an information
 // header, a colour table for 1, 4 and 8 bits per pixel, and rows of pixels

@@ -1,6 +1,6 @@
-#include "dib.h"
+#include "card_window/pictures/dib.h"
 
-#include "checked_math.h"
+#include "card_window/pictures/checked_math.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // and cursor files: the 40-byte information header, the colour table and the
 // rows of pixels. Qt-free, like every decoder.
 
-#include "byte_reader.h"
-#include "picture.h"
+#include "card_window/pictures/byte_reader.h"
+#include "card_window/pictures/picture.h"
 
 #include <array>
 #include <cstdint>

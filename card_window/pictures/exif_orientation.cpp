@@ -1,4 +1,4 @@
-#include "exif_orientation.h"
+#include "card_window/pictures/exif_orientation.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "byte_reader.h"
+#include "card_window/pictures/byte_reader.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
-#include "frame_source.h"
+#include "card_window/pictures/frame_source.h"
 
-#include "gif_player.h"
-#include "webp_player.h"
+#include "card_window/pictures/gif_player.h"
+#include "card_window/pictures/webp_player.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picture.h"
+#include "card_window/pictures/picture.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "gif.h"
+#include "card_window/pictures/gif.h"
 
-#include "gif_player.h"
-#include "size_caps.h"
+#include "card_window/pictures/gif_player.h"
+#include "card_window/pictures/size_caps.h"
 
 #include <algorithm>
 #include <cstring>

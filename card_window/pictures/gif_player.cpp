@@ -1,4 +1,4 @@
-#include "gif_player.h"
+#include "card_window/pictures/gif_player.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame_source.h"
-#include "gif.h"
+#include "card_window/pictures/frame_source.h"
+#include "card_window/pictures/gif.h"
 
 #include <cstdint>
 #include <memory>

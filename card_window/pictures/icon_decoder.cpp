@@ -1,8 +1,8 @@
-#include "decoders.h"
+#include "card_window/pictures/decoders.h"
 
-#include "checked_math.h"
-#include "dib.h"
-#include "size_caps.h"
+#include "card_window/pictures/checked_math.h"
+#include "card_window/pictures/dib.h"
+#include "card_window/pictures/size_caps.h"
 
 #include <algorithm>
 

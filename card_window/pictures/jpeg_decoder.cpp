@@ -1,7 +1,7 @@
-#include "decoders.h"
+#include "card_window/pictures/decoders.h"
 
-#include "exif_orientation.h"
-#include "size_caps.h"
+#include "card_window/pictures/exif_orientation.h"
+#include "card_window/pictures/size_caps.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
-#include "decoders.h"
+#include "card_window/pictures/decoders.h"
 
-#include "checked_math.h"
-#include "size_caps.h"
+#include "card_window/pictures/checked_math.h"
+#include "card_window/pictures/size_caps.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "picture.h"
+#include "card_window/pictures/picture.h"
 
-#include "decoders.h"
-#include "gif.h"
-#include "size_caps.h"
-#include "webp.h"
+#include "card_window/pictures/decoders.h"
+#include "card_window/pictures/gif.h"
+#include "card_window/pictures/size_caps.h"
+#include "card_window/pictures/webp.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "decoders.h"
+#include "card_window/pictures/decoders.h"
 
-#include "size_caps.h"
+#include "card_window/pictures/size_caps.h"
 
 #include <png.h>
 

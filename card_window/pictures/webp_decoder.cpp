@@ -1,6 +1,6 @@
-#include "webp.h"
+#include "card_window/pictures/webp.h"
 
-#include "size_caps.h"
+#include "card_window/pictures/size_caps.h"
 
 #include <webp/decode.h>
 #include <webp/demux.h>

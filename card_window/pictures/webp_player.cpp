@@ -1,4 +1,4 @@
-#include "webp_player.h"
+#include "card_window/pictures/webp_player.h"
 
 #include <webp/demux.h>
 

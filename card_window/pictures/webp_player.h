@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame_source.h"
-#include "webp.h"
+#include "card_window/pictures/frame_source.h"
+#include "card_window/pictures/webp.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "startup.h"
+#include "app/startup.h"
 
 // The program whose window build fails at its first control.
 int main(int argc, char **argv)

@@ -1,10 +1,10 @@
-#include "system_values.h"
+#include "common/system_values.h"
 
-#include "fatal_error.h"
+#include "common/fatal_error_hook.h"
 
 #include <new>
 
-namespace shell {
+namespace common {
 
 namespace {
 
@@ -77,4 +77,4 @@ QByteArray joinBytes(std::initializer_list<QByteArrayView> parts)
     }
 }
 
-} // namespace shell
+} // namespace common

@@ -6,7 +6,7 @@
 #include <functional>
 #include <initializer_list>
 
-namespace shell {
+namespace common {
 
 // Copies of the system's own values. When memory for one cannot be had the
 // process ends through reportOutOfMemory with the requested byte count.
@@ -20,4 +20,4 @@ QByteArray joinBytes(std::initializer_list<QByteArrayView> parts);
 using AllocationRefusal = std::function<bool(qsizetype bytes)>;
 void setAllocationRefusal(AllocationRefusal refusal);
 
-} // namespace shell
+} // namespace common
