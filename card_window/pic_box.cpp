@@ -55,24 +55,6 @@ int borderWidth(PicBox::BorderStyle style)
 
 } // namespace
 
-void composeOver(pictures::Image &image, pictures::Compositing compositing, QColor background)
-{
-    const QRgb backgroundRgb = background.rgb();
-    for (std::uint32_t &pixel : image.pixels) {
-        switch (compositing) {
-        case pictures::Compositing::Opaque:
-            pixel |= 0xff000000u;
-            break;
-        // An icon's mask shows the background where alpha is 0, which the
-        // blend gives exactly; partial alpha blends the same way.
-        case pictures::Compositing::BlendPng:
-        case pictures::Compositing::Masked:
-            pixel = pictures::blendOverBackground(pixel, backgroundRgb);
-            break;
-        }
-    }
-}
-
 PicBox::PicBox(QWidget *parent) : QWidget(parent), m_background(QApplication::palette().color(QPalette::Button))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -129,7 +111,7 @@ void PicBox::setPicture(const QByteArray &bytes)
     m_picture = pictures::decodePicture({data, std::size_t(m_pictureData.size())});
     // Composed once, in place, so that a picture costs one full-size image.
     if (m_picture)
-        composeOver(m_picture->image, pictures::compositingOf(m_picture->format), m_background);
+        pictures::composeOver(m_picture->image.pixels, pictures::compositingOf(m_picture->format), m_background.rgb());
     if (m_playsAnimation && m_picture) {
         if (auto source = pictures::makeFrameSource(*m_picture, m_background.rgb()))
             m_animator = std::make_unique<FrameAnimator>(this, std::move(source));

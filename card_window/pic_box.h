@@ -15,11 +15,6 @@ namespace card_window {
 
 class FrameAnimator;
 
-// Puts the image over an opaque background of the given colour in place, as
-// a picture box draws it: alpha ignored, blended by the PNG rule, or masked
-// like an icon. Every pixel is opaque afterwards.
-void composeOver(pictures::Image &image, pictures::Compositing compositing, QColor background);
-
 // A box that shows one picture given as the bytes of an encoded image file.
 class PicBox : public QWidget {
     Q_OBJECT

@@ -407,7 +407,7 @@ void TestIconDecoder::iconsAndCursorsAreMasked()
     const auto picture = pictures::decodePicture(span(bytes));
     QVERIFY(picture);
     QCOMPARE(int(picture->format), format);
-    QCOMPARE(pictures::compositingOf(picture->format), pictures::Compositing::Masked);
+    QCOMPARE(pictures::compositingOf(picture->format), pictures::Compositing::Blend);
     QCOMPARE(picture->image.width, 16);
     QCOMPARE(picture->image.pixel(0, 0) >> 24, 0u);
     QCOMPARE(picture->image.pixel(5, 0) >> 24, 0u);

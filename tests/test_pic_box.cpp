@@ -67,16 +67,16 @@ void TestPicBox::composesOverTheBackground_data()
     QTest::addColumn<QRgb>("background");
     QTest::addColumn<QRgb>("expected");
 
-    QTest::newRow("png, half-transparent red") << Compositing::BlendPng << 0x80ff0000u << qRgb(240, 240, 240)
+    QTest::newRow("png, half-transparent red") << Compositing::Blend << 0x80ff0000u << qRgb(240, 240, 240)
                                                << qRgb(247, 119, 119);
-    QTest::newRow("png, truncated not rounded") << Compositing::BlendPng << 0xfe0ac81eu << qRgb(0, 0, 0)
+    QTest::newRow("png, truncated not rounded") << Compositing::Blend << 0xfe0ac81eu << qRgb(0, 0, 0)
                                                 << qRgb(9, 199, 29);
-    QTest::newRow("png, nearly transparent") << Compositing::BlendPng << 0x010000ffu << qRgb(240, 240, 240)
+    QTest::newRow("png, nearly transparent") << Compositing::Blend << 0x010000ffu << qRgb(240, 240, 240)
                                              << qRgb(239, 239, 240);
-    QTest::newRow("png, transparent") << Compositing::BlendPng << 0x00123456u << qRgb(1, 2, 3) << qRgb(1, 2, 3);
-    QTest::newRow("png, opaque") << Compositing::BlendPng << 0xff123456u << qRgb(1, 2, 3) << qRgb(0x12, 0x34, 0x56);
-    QTest::newRow("icon, masked") << Compositing::Masked << 0x00123456u << qRgb(9, 8, 7) << qRgb(9, 8, 7);
-    QTest::newRow("icon, half-transparent") << Compositing::Masked << 0x80ff0000u << qRgb(240, 240, 240)
+    QTest::newRow("png, transparent") << Compositing::Blend << 0x00123456u << qRgb(1, 2, 3) << qRgb(1, 2, 3);
+    QTest::newRow("png, opaque") << Compositing::Blend << 0xff123456u << qRgb(1, 2, 3) << qRgb(0x12, 0x34, 0x56);
+    QTest::newRow("icon, masked") << Compositing::Blend << 0x00123456u << qRgb(9, 8, 7) << qRgb(9, 8, 7);
+    QTest::newRow("icon, half-transparent") << Compositing::Blend << 0x80ff0000u << qRgb(240, 240, 240)
                                             << qRgb(247, 119, 119);
     QTest::newRow("opaque ignores alpha") << Compositing::Opaque << 0x00123456u << qRgb(9, 8, 7)
                                           << qRgb(0x12, 0x34, 0x56);
@@ -90,7 +90,7 @@ void TestPicBox::composesOverTheBackground()
     QFETCH(QRgb, expected);
 
     pictures::Image image{1, 1, {pixel}};
-    card_window::composeOver(image, compositing, QColor::fromRgb(background));
+    pictures::composeOver(image.pixels, compositing, background);
     QCOMPARE(image.pixel(0, 0), expected);
 }
 

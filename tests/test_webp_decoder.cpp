@@ -117,9 +117,9 @@ void TestWebpDecoder::blendsAlphaOverTheBoxColour()
         webp_fixtures::stillFile(2, 1, {0x80ff0000u, 0x00000000u}, Compression::Lossless);
     const auto picture = pictures::decodePicture({bytes.data(), bytes.size()});
     QVERIFY(picture);
-    QCOMPARE(pictures::compositingOf(picture->format), pictures::Compositing::BlendPng);
+    QCOMPARE(pictures::compositingOf(picture->format), pictures::Compositing::Blend);
     pictures::Image composed = picture->image;
-    card_window::composeOver(composed, pictures::compositingOf(picture->format), QColor(240, 240, 240));
+    pictures::composeOver(composed.pixels, pictures::compositingOf(picture->format), qRgb(240, 240, 240));
     QCOMPARE(composed.pixel(0, 0), qRgb(247, 119, 119));
     QCOMPARE(composed.pixel(1, 0), qRgb(240, 240, 240));
 }

@@ -1,23 +1,11 @@
 #pragma once
 
+#include "card_window/pictures/image.h"
 #include "card_window/pictures/picture.h"
 
 #include <memory>
 
 namespace pictures {
-
-// A rectangle of pixels; empty when width or height is 0.
-struct PixelRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    bool isEmpty() const { return width <= 0 || height <= 0; }
-    // The smallest rectangle holding both; an empty one adds nothing.
-    PixelRect united(const PixelRect &other) const;
-    PixelRect intersected(const PixelRect &other) const;
-};
 
 // What an animation player offers the animator that plays it in a picture
 // box: frames composed one after the other onto a canvas, looping for ever.

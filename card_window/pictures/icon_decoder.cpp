@@ -9,7 +9,7 @@
 // Icon and cursor files. Both are a directory of images; one entry
 // is chosen and decoded, either as a PNG or as a device-independent bitmap
 // followed by its AND mask. The result keeps its alpha: the picture box draws
-// icons with Compositing::Masked, so alpha 0 shows the box's background.
+// icons with Compositing::Blend, so alpha 0 shows the box's background.
 //
 // Decisions where the format leaves room, each on purpose:
 // - The whole directory must lie in the data, since the choice rule looks at

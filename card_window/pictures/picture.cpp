@@ -2,7 +2,6 @@
 
 #include "card_window/pictures/decoders.h"
 #include "card_window/pictures/gif.h"
-#include "card_window/pictures/size_caps.h"
 #include "card_window/pictures/webp.h"
 
 #include <algorithm>
@@ -11,30 +10,16 @@
 
 namespace pictures {
 
-std::optional<Image> allocateImage(std::int64_t width, std::int64_t height, std::uint32_t fill)
-{
-    if (!fitsSizeCaps(width, height))
-        return std::nullopt;
-    Image image;
-    try {
-        image.pixels.assign(std::size_t(width * height), fill);
-    } catch (const std::bad_alloc &) {
-        return std::nullopt;
-    }
-    image.width = int(width);
-    image.height = int(height);
-    return image;
-}
-
 Compositing compositingOf(PictureFormat format)
 {
     switch (format) {
+    // An icon's mask shows the background where alpha is 0, which the blend
+    // gives exactly; partial alpha blends the same way.
     case PictureFormat::Png:
     case PictureFormat::Webp:
-        return Compositing::BlendPng;
     case PictureFormat::Icon:
     case PictureFormat::Cursor:
-        return Compositing::Masked;
+        return Compositing::Blend;
     default:
         return Compositing::Opaque;
     }
@@ -63,6 +48,20 @@ std::uint32_t blendOverBackground(std::uint32_t pixel, std::uint32_t background)
     return 0xff000000u | blendChannel((pixel >> 16) & 0xff, (background >> 16) & 0xff, opacity) << 16
         | blendChannel((pixel >> 8) & 0xff, (background >> 8) & 0xff, opacity) << 8
         | blendChannel(pixel & 0xff, background & 0xff, opacity);
+}
+
+void composeOver(std::span<std::uint32_t> pixels, Compositing compositing, std::uint32_t background)
+{
+    switch (compositing) {
+    case Compositing::Opaque:
+        for (std::uint32_t &pixel : pixels)
+            pixel |= 0xff000000u;
+        break;
+    case Compositing::Blend:
+        for (std::uint32_t &pixel : pixels)
+            pixel = blendOverBackground(pixel, background);
+        break;
+    }
 }
 
 std::optional<PictureFormat> recognizeFormat(Bytes bytes)

@@ -1,36 +1,22 @@
 #pragma once
 
 #include "card_window/pictures/byte_reader.h"
+#include "card_window/pictures/image.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace pictures {
 
 enum class PictureFormat { Bitmap, Jpeg, Png, Icon, Cursor, Gif, Pcx256, Pcx2, Webp };
 
-// Pixels are 0xAARRGGBB words, not premultiplied (the layout of
-// QImage::Format_ARGB32), rows top to bottom without padding.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-
-    bool isNull() const { return pixels.empty(); }
-    std::uint32_t pixel(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-};
-
-// An image of the given size with every pixel set to fill, or nothing when the
-// size breaks the caps or the memory cannot be had.
-std::optional<Image> allocateImage(std::int64_t width, std::int64_t height, std::uint32_t fill = 0xff000000u);
-
 // How a picture box puts a decoded image over its background colour.
 enum class Compositing {
-    Opaque,   // alpha is ignored
-    BlendPng, // pixels with alpha below 255 are blended with the background
-    Masked,   // icon mask: alpha 0 shows the background, partial alpha blends
+    Opaque, // alpha is ignored
+    Blend,  // pixels with alpha below 255 are blended with the background
 };
 
 Compositing compositingOf(PictureFormat format);
@@ -39,6 +25,11 @@ Compositing compositingOf(PictureFormat format);
 // way: channel = c × (a × f) + k × (1 − a × f), f being 1/255 in single
 // precision, truncated; alpha 255 leaves the pixel as it is.
 std::uint32_t blendOverBackground(std::uint32_t pixel, std::uint32_t background);
+
+// Puts pixels over an opaque background colour in place, as a picture box
+// shows them: stills, GIF frames and WebP frames all go through here. Every
+// pixel is opaque afterwards.
+void composeOver(std::span<std::uint32_t> pixels, Compositing compositing, std::uint32_t background);
 
 // An animation frame whose delay is 0 (or, in a GIF, not given) stays this long.
 inline constexpr int kDefaultFrameDelayMs = 50;

@@ -85,10 +85,7 @@ void WebpPlayer::copyArea(const std::uint8_t *composed, const PixelRect &area)
                 target[x] = std::uint32_t(source[3]) << 24 | std::uint32_t(source[2]) << 16
                     | std::uint32_t(source[1]) << 8 | source[0];
         }
-        for (std::size_t x = 0; x < width; ++x) {
-            if (target[x] >> 24 != 0xff)
-                target[x] = blendOverBackground(target[x], m_background);
-        }
+        composeOver({target, width}, Compositing::Blend, m_background);
     }
 }
 
