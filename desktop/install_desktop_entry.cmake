@@ -1,7 +1,7 @@
 # Writes the desktop entry while installing, when the prefix is known for
 # certain (`cmake --install --prefix` overrides the configured one), so that
-# its command and its comment name the folder the program really lands in.
-# That folder is also where the program looks for avatar pictures.
+# its command names the program where it really lands: a per-user prefix's
+# bin folder is often not on the menu's PATH.
 # Set by the install code before this script: RATING_CARD_APP_ID,
 # RATING_CARD_DESKTOP_TEMPLATE, RATING_CARD_DESKTOP_WORK_FILE,
 # RATING_CARD_BINDIR and RATING_CARD_APPLICATIONS_DIR (either may be relative
@@ -39,6 +39,5 @@ string(REPLACE "%" "%%" quoted "${quoted}")
 
 desktop_string("\"${quoted}\"" EXEC)
 desktop_string("${program}" TRY_EXEC)
-desktop_string("${bin_dir}" AVATAR_FOLDER)
 configure_file("${RATING_CARD_DESKTOP_TEMPLATE}" "${RATING_CARD_DESKTOP_WORK_FILE}" @ONLY)
 file(INSTALL "${RATING_CARD_DESKTOP_WORK_FILE}" DESTINATION "${applications_dir}")

@@ -1,5 +1,5 @@
 # Installs into $PREFIX and checks what a desktop needs from it: the program,
-# a valid desktop entry that starts it from there and names that folder for
+# a valid desktop entry that starts it from there and says how to add
 # avatars, the icon at every theme size and valid AppStream metadata, all
 # under the one application id $APP_ID.
 set -euo pipefail
@@ -24,13 +24,16 @@ report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $r
 [ -z "$report" ] || fail "desktop-file-validate warns: $report"
 report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $report"
 
-echo "-- the entry starts the installed program and names its folder for avatars"
+echo "-- the entry starts the installed program and says how to add avatars"
 value() { sed -n "s/^$1=//p" "$entry"; }
 [ "$(value Exec)" = "\"$program\"" ] || fail "Exec is $(value Exec)"
 [ "$(value TryExec)" = "$program" ] || fail "TryExec is $(value TryExec)"
 [ "$(value Terminal)" = false ] || fail "Terminal is $(value Terminal)"
+# Installed under /usr, the program's folder is no place for the user's
+# pictures, so the comment tells of a drop or the menu, never of a folder.
 for key in 'Comment' 'Comment\[zh_CN\]'; do
-  [[ "$(value "$key")" == *" $PREFIX/bin" ]] || fail "$key does not end with the program's folder: $(value "$key")"
+  [[ "$(value "$key")" == *"选择图片…"* ]] || fail "$key does not name 选择图片…: $(value "$key")"
+  [[ "$(value "$key")" != *"$PREFIX"* ]] || fail "$key names the program's folder: $(value "$key")"
 done
 
 echo "-- one id names the entry, the icon and the metainfo"
