@@ -1,6 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The rating-card generator developers
-# SPDX-License-Identifier: GPL-3.0-or-later
 #
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Makes the Debian package from the build in $BUILD_DIR with CPack and checks
 # it as Debian would: lintian finds no error, Depends names the libraries the
 # program links and the fonts the card needs, the program is stripped with its

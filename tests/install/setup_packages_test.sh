@@ -1,6 +1,7 @@
 # SPDX-FileCopyrightText: 2026 The rating-card generator developers
-# SPDX-License-Identifier: GPL-3.0-or-later
 #
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # scripts/run installs only what building and running need. Every package
 # that owns a tool the tests, the package checks or the screenshot call must
 # be in scripts/test's set and not in scripts/run's.
