@@ -48,10 +48,11 @@ QString gridPlaceOf(const Rect &fieldRect)
     const int offset = fieldRect.top - kGridTop;
     if (offset < 0 || offset % kRowPitch != 0 || offset / kRowPitch >= kRowCount)
         return {};
-    for (const LayoutEntry &entry : kLayout) {
+    for (std::size_t row = 0; row < kLayout.size(); ++row) {
+        const LayoutEntry &entry = kLayout[row];
         if (entry.kind == ControlKind::TransLabel && entry.rect.top == kHeadingTop
             && entry.rect.left == fieldRect.left + kHeadingIndent) {
-            return QStringLiteral("第%1行 %2").arg(offset / kRowPitch + 1).arg(startingCaptionOf(entry.name));
+            return QStringLiteral("第%1行 %2").arg(offset / kRowPitch + 1).arg(startingCaptionOf(int(row)));
         }
     }
     return {};
@@ -88,10 +89,10 @@ EditBox::EditBox(QWidget *parent) : QLineEdit(parent)
     setMinimumHeight(fontMetrics().boundingRect(QStringLiteral("吴")).height() + 2 * kEdgePx);
 }
 
-EditBox *EditBox::fromLayout(const LayoutEntry &entry, QWidget *parent)
+EditBox *EditBox::fromLayout(int row, QWidget *parent)
 {
     auto *field = new EditBox(parent);
-    field->setAccessibleName(gridPlaceOf(entry.rect));
+    field->setAccessibleName(gridPlaceOf(kLayout[std::size_t(row)].rect));
     return field;
 }
 

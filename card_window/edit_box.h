@@ -29,7 +29,7 @@ class EditBox : public QLineEdit {
 public:
     explicit EditBox(QWidget *parent = nullptr);
     // A field with the settings of the grid and the accessible name of its place.
-    static EditBox *fromLayout(const LayoutEntry &entry, QWidget *parent);
+    static EditBox *fromLayout(int row, QWidget *parent);
 
     // The area that takes part in editing: the text line, inside the edge.
     QRect editingRect() const;
