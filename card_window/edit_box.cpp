@@ -41,6 +41,25 @@ QPalette clientEdgePalette()
     return palette;
 }
 
+// A tab or a break of line or paragraph: in a field, a tab jumps to a tab
+// stop and the others draw as a crossed box.
+bool isLineBreakOrTab(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x0085: // next line (NEL)
+    case QChar::LineSeparator:
+    case QChar::ParagraphSeparator:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 QString gridPlaceOf(const Rect &fieldRect)
@@ -67,9 +86,7 @@ QString singleLineText(QStringView text)
         // The LF of a CR LF pair makes its one space.
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             continue;
-        const bool lineBreak =
-            c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-        line.append(lineBreak ? QChar(u' ') : c);
+        line.append(isLineBreakOrTab(c) ? QChar(u' ') : c);
     }
     return line;
 }
