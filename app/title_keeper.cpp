@@ -14,8 +14,6 @@ constexpr char16_t kHelpText[] = u"图片请放在软件目录下，输入完整
                                  u"修改完直接截图即可，QQ截图默认快捷键为Ctrl+Alt+A。\r\n"
                                  u"[Qarnelo] Morvane 制作。";
 
-constexpr QStringView kHelpLabel = u"透明标签25";
-
 } // namespace
 
 QByteArrayView titleBytes()
@@ -40,7 +38,7 @@ void keepTitleAndHelpText(card_window::CardWindow &window, std::optional<QByteAr
     if (window.caption() != textOfBytes(*titleCopy))
         window.setCaption(textOfBytes(*titleCopy));
 
-    auto *helpLabel = window.control<card_window::TransLabel>(kHelpLabel);
+    auto *helpLabel = window.control<card_window::TransLabel>(card_window::kHelpLabelRow);
     if (helpLabel && helpLabel->caption() != helpText())
         helpLabel->setCaption(helpText().toString());
 }

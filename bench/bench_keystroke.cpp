@@ -104,8 +104,11 @@ void BM_NicknameCaptionWriteApplicationFace(benchmark::State &state)
 }
 BENCHMARK(BM_NicknameCaptionWriteApplicationFace)->Unit(benchmark::kMicrosecond);
 
-// A reason at the field's longest: the label lays out only the lines that
-// fit its rectangle, so a keystroke costs about the same as with a short one.
+// A reason at the field's longest, 32766 characters: a keystroke costs some
+// five hundred times one into a short coin field, tens of milliseconds. Only
+// about a millisecond of it is the caption write (BM_CaptionWriteLongest),
+// since the label lays out only the lines that fit its rectangle; the rest is
+// the field's own editing of its whole text.
 void BM_KeystrokeIntoLongestReason(benchmark::State &state)
 {
     auto *reason = g_window->control<card_window::EditBox>(u"编辑框24");

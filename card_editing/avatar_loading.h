@@ -5,14 +5,11 @@
 #include <QStringView>
 
 namespace card_window {
-class CardWindow;
-}
+class EditBox;
+class PicBox;
+} // namespace card_window
 
 namespace card_editing {
-
-// The avatar picture box the field feeds, or an empty name when the field has
-// no avatar binding.
-QStringView avatarBindingBoxOf(QStringView fieldName);
 
 // The file an avatar field names: the bytes of the base directory (which
 // ends with "/") immediately followed by the typed name, exactly as typed, in
@@ -20,8 +17,8 @@ QStringView avatarBindingBoxOf(QStringView fieldName);
 QByteArray avatarPath(QByteArrayView baseDirectory, QStringView typedName);
 
 // Reads the file named by the base directory and the field's text and sets it
-// as the picture of the box; anything unreadable empties the box.
-void loadAvatar(card_window::CardWindow &window, QStringView fieldName, QStringView boxName,
-                const QByteArray &baseDirectory);
+// as the picture of the box the field feeds; anything unreadable empties the
+// box.
+void loadAvatar(const card_window::EditBox &field, card_window::PicBox &box, const QByteArray &baseDirectory);
 
 } // namespace card_editing

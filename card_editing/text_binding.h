@@ -1,18 +1,13 @@
 #pragma once
 
-#include <QStringView>
-
 namespace card_window {
-class CardWindow;
-}
+class EditBox;
+class TransLabel;
+} // namespace card_window
 
 namespace card_editing {
 
-// The overlay label the field feeds, or an empty name when the field has no
-// text binding.
-QStringView textBindingLabelOf(QStringView fieldName);
-
-// Writes the field's whole text as the caption of its label.
-void applyTextBinding(card_window::CardWindow &window, QStringView fieldName, QStringView labelName);
+// Writes the field's whole text as the caption of the label it feeds.
+void applyTextBinding(const card_window::EditBox &field, card_window::TransLabel &label);
 
 } // namespace card_editing

@@ -20,19 +20,13 @@ namespace card_window {
 
 namespace {
 
-// The timer asks for 1 ms; like the platform the card was made for, the
-// timer facility raises any period below 10 ms to 10 ms.
-constexpr int kRequestedTickMs = 1;
+// Like the platform the card was made for, the timer facility raises any
+// period below 10 ms to 10 ms.
 constexpr int kTimerFloorMs = 10;
 
 // The card in window client coordinates; the card picture lies at the origin,
 // so these are its own coordinates as well.
 constexpr QRect kCardRect(0, 0, kCardWidth, kCardHeight);
-
-QString nameOf(const LayoutEntry &entry)
-{
-    return QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
-}
 
 bool isPlainKey(const QKeyEvent *event, int key, Qt::KeyboardModifiers allowed = Qt::NoModifier)
 {
@@ -68,9 +62,9 @@ std::unique_ptr<CardWindow> CardWindow::buildAndShow(CardWindowHandlers handlers
     if (!window->createControls(canCreate))
         return nullptr;
     window->stackControls();
-    for (auto entry = kLayout.rbegin(); entry != kLayout.rend(); ++entry) {
-        if (entry->shown)
-            qobject_cast<QWidget *>(window->findControl(nameOf(*entry)))->show();
+    for (int row = int(kLayout.size()) - 1; row >= 0; --row) {
+        if (kLayout[std::size_t(row)].shown)
+            window->control<QWidget>(row)->show();
     }
     window->m_eventsReleased = true;
     window->deliver(window->m_handlers.created);
@@ -83,36 +77,36 @@ std::unique_ptr<CardWindow> CardWindow::buildAndShow(CardWindowHandlers handlers
 
 bool CardWindow::createControls(const ControlCreationCheck &canCreate)
 {
-    QList<std::pair<int, EditBox *>> tabStops;
-    for (int index = int(kLayout.size()) - 1; index >= 0; --index) {
-        const LayoutEntry &entry = kLayout[std::size_t(index)];
+    for (int row = int(kLayout.size()) - 1; row >= 0; --row) {
+        const LayoutEntry &entry = kLayout[std::size_t(row)];
         if (canCreate && !canCreate(entry))
             return false;
-        const QString name = nameOf(entry);
         QObject *control = nullptr;
         switch (entry.kind) {
         case ControlKind::Timer: {
             auto *timer = new QTimer(this);
-            timer->setInterval(std::max(kRequestedTickMs, kTimerFloorMs));
+            timer->setInterval(std::max(settingsOf(kTimerSettings, row)->requestedPeriodMs, kTimerFloorMs));
             connect(timer, &QTimer::timeout, this, [this] { deliver(m_handlers.tick); });
             timer->start();
             control = timer;
             break;
         }
         case ControlKind::EditBox: {
-            auto *field = EditBox::fromLayout(entry, this);
+            auto *field = EditBox::fromLayout(row, this);
             field->installEventFilter(this);
             connect(field, &QLineEdit::textEdited, this, [this, field] { deliver(m_handlers.changed, *field); });
+            // Every field has the same traversal rank, and among equal ranks
+            // the later entry comes first: the order of creation.
             if (entry.tabStop)
-                tabStops.append({index, field});
+                m_tabOrder.append(field);
             control = field;
             break;
         }
         case ControlKind::TransLabel:
-            control = TransLabel::fromLayout(entry, this);
+            control = TransLabel::fromLayout(row, this);
             break;
         case ControlKind::PicBox: {
-            PicBox *box = PicBox::fromLayout(entry, this);
+            PicBox *box = PicBox::fromLayout(row, this);
             if (entry.boundEvent == BoundEvent::LeftPress) {
                 connect(box, &PicBox::leftButtonPressed, this, [this] { deliver(m_handlers.logoPressed); });
             }
@@ -120,7 +114,7 @@ bool CardWindow::createControls(const ControlCreationCheck &canCreate)
             break;
         }
         }
-        control->setObjectName(name);
+        control->setObjectName(QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size())));
         if (auto *widget = qobject_cast<QWidget *>(control)) {
             widget->hide();
             widget->setGeometry(entry.rect.left, entry.rect.top, entry.rect.width, entry.rect.height);
@@ -128,26 +122,18 @@ bool CardWindow::createControls(const ControlCreationCheck &canCreate)
             if (entry.pointer == Pointer::Hand)
                 widget->setCursor(Qt::PointingHandCursor);
         }
-        m_controls.insert(name, control);
+        m_controls[std::size_t(row)] = control;
     }
 
-    for (const LayoutEntry &entry : kLayout) {
-        if (entry.parent.empty())
+    for (std::size_t row = 0; row < kLayout.size(); ++row) {
+        if (kParentRows[row] < 0)
             continue;
-        auto *widget = qobject_cast<QWidget *>(findControl(nameOf(entry)));
+        auto *widget = qobject_cast<QWidget *>(m_controls[row]);
         const QRect geometry = widget->geometry();
-        widget->setParent(qobject_cast<QWidget *>(findControl(QString::fromUtf8(entry.parent.data(),
-                                                                               qsizetype(entry.parent.size())))));
+        widget->setParent(control<QWidget>(kParentRows[row]));
         widget->setGeometry(geometry);
         widget->hide();
     }
-
-    // Equal traversal ranks: the later table entry comes first.
-    std::stable_sort(tabStops.begin(), tabStops.end(), [](const auto &a, const auto &b) {
-        return kLayout[std::size_t(a.first)].traversalRank < kLayout[std::size_t(b.first)].traversalRank;
-    });
-    for (const auto &[index, field] : tabStops)
-        m_tabOrder.append(field);
     return true;
 }
 
@@ -155,8 +141,8 @@ void CardWindow::stackControls()
 {
     // Raising from the last entry to the first leaves the earlier entry above
     // the later one among siblings.
-    for (auto entry = kLayout.rbegin(); entry != kLayout.rend(); ++entry) {
-        if (auto *widget = qobject_cast<QWidget *>(findControl(nameOf(*entry))))
+    for (int row = int(kLayout.size()) - 1; row >= 0; --row) {
+        if (auto *widget = control<QWidget>(row))
             widget->raise();
     }
 }
@@ -168,9 +154,23 @@ void CardWindow::deliver(const std::function<void(CardWindow &, Arguments &...)>
         handler(*this, arguments...);
 }
 
+QObject *CardWindow::controlAt(int row) const
+{
+    return row >= 0 && row < int(m_controls.size()) ? m_controls[std::size_t(row)] : nullptr;
+}
+
 QObject *CardWindow::findControl(QStringView name) const
 {
-    return m_controls.value(name.toString());
+    const QByteArray utf8 = name.toUtf8();
+    return controlAt(layoutRowOf(std::string_view(utf8.constData(), std::size_t(utf8.size()))));
+}
+
+QWidget *CardWindow::controlFedBy(const EditBox &field) const
+{
+    const auto found = std::find(m_controls.begin(), m_controls.end(), &field);
+    if (found == m_controls.end())
+        return nullptr;
+    return control<QWidget>(kFedRows[std::size_t(found - m_controls.begin())]);
 }
 
 void CardWindow::setCaption(const QString &caption)
@@ -232,7 +232,7 @@ QImage CardWindow::cardImage()
     QImage image(kCardRect.size(), QImage::Format_RGB32);
     // The card runs past the window's right edge, where nothing but the card
     // picture paints; the window then draws the part it shows over it.
-    control<QWidget>(u"图片框1")->render(&image, QPoint(), QRegion(kCardRect));
+    control<QWidget>(kCardPictureRow)->render(&image, QPoint(), QRegion(kCardRect));
     render(&image, QPoint(), QRegion(kCardRect & rect()));
     return image;
 }

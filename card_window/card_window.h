@@ -2,11 +2,11 @@
 
 #include "card_window/layout_table.h"
 
-#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -44,12 +44,22 @@ public:
     // the screen's whole geometry on the desktop, origin included.
     static QPoint centredPosition(const QRect &screenGeometry);
 
+    // The control of a layout row, or null.
+    QObject *controlAt(int row) const;
+    template <typename Control>
+    Control *control(int row) const
+    {
+        return qobject_cast<Control *>(controlAt(row));
+    }
+    // The control that has the name in the layout, or null.
     QObject *findControl(QStringView name) const;
     template <typename Control>
     Control *control(QStringView name) const
     {
         return qobject_cast<Control *>(findControl(name));
     }
+    // The label or picture box the layout says the field feeds, or null.
+    QWidget *controlFedBy(const EditBox &field) const;
 
     // The caption as last written through setCaption, or the empty layout caption.
     QString caption() const { return m_caption; }
@@ -83,7 +93,7 @@ private:
     CardWindowHandlers m_handlers;
     bool m_eventsReleased = false;
     QString m_caption;
-    QHash<QString, QObject *> m_controls;
+    std::array<QObject *, kLayout.size()> m_controls{}; // by layout row
     QList<EditBox *> m_tabOrder;
     // Made on first use, so the window starts with the layout's controls alone.
     QMenu *m_cardMenu = nullptr;

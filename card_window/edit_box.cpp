@@ -41,6 +41,25 @@ QPalette clientEdgePalette()
     return palette;
 }
 
+// A tab or a break of line or paragraph: in a field, a tab jumps to a tab
+// stop and the others draw as a crossed box.
+bool isLineBreakOrTab(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x0085: // next line (NEL)
+    case QChar::LineSeparator:
+    case QChar::ParagraphSeparator:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 QString gridPlaceOf(const Rect &fieldRect)
@@ -48,10 +67,11 @@ QString gridPlaceOf(const Rect &fieldRect)
     const int offset = fieldRect.top - kGridTop;
     if (offset < 0 || offset % kRowPitch != 0 || offset / kRowPitch >= kRowCount)
         return {};
-    for (const LayoutEntry &entry : kLayout) {
+    for (std::size_t row = 0; row < kLayout.size(); ++row) {
+        const LayoutEntry &entry = kLayout[row];
         if (entry.kind == ControlKind::TransLabel && entry.rect.top == kHeadingTop
             && entry.rect.left == fieldRect.left + kHeadingIndent) {
-            return QStringLiteral("第%1行 %2").arg(offset / kRowPitch + 1).arg(startingCaptionOf(entry.name));
+            return QStringLiteral("第%1行 %2").arg(offset / kRowPitch + 1).arg(startingCaptionOf(int(row)));
         }
     }
     return {};
@@ -66,9 +86,7 @@ QString singleLineText(QStringView text)
         // The LF of a CR LF pair makes its one space.
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             continue;
-        const bool lineBreak =
-            c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-        line.append(lineBreak ? QChar(u' ') : c);
+        line.append(isLineBreakOrTab(c) ? QChar(u' ') : c);
     }
     return line;
 }
@@ -88,10 +106,10 @@ EditBox::EditBox(QWidget *parent) : QLineEdit(parent)
     setMinimumHeight(fontMetrics().boundingRect(QStringLiteral("吴")).height() + 2 * kEdgePx);
 }
 
-EditBox *EditBox::fromLayout(const LayoutEntry &entry, QWidget *parent)
+EditBox *EditBox::fromLayout(int row, QWidget *parent)
 {
     auto *field = new EditBox(parent);
-    field->setAccessibleName(gridPlaceOf(entry.rect));
+    field->setAccessibleName(gridPlaceOf(kLayout[std::size_t(row)].rect));
     return field;
 }
 

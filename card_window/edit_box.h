@@ -11,9 +11,10 @@ namespace card_window {
 // its grid row and its column heading; empty for a rectangle off the grid.
 QString gridPlaceOf(const Rect &fieldRect);
 
-// The text with every line break (CR LF, CR, LF, and the Unicode line and
-// paragraph separators) made one space: a field holds one line, while its
-// label would start a new line there that the label's height cuts off.
+// The text with every tab and every line or paragraph break (CR LF, CR, LF,
+// VT, FF, NEL and the Unicode line and paragraph separators) made one space:
+// a field holds one line of plain spaces, while its label would start a new
+// line there that the label's height cuts off.
 QString singleLineText(QStringView text);
 
 // A single-line input field of the editing grid, drawn with a classic sunken
@@ -22,14 +23,14 @@ QString singleLineText(QStringView text);
 // on the frame and leaves the caret alone. Entering the field never selects
 // its text, and the selection it had is hidden while it is unfocused and shown
 // again when the focus comes back. Text that arrives whole (pasted, dropped
-// or committed by an input method) has its line breaks made spaces, so the
-// field, its content and the card agree.
+// or committed by an input method) has its tabs and line breaks made spaces,
+// so the field, its content and the card agree.
 class EditBox : public QLineEdit {
     Q_OBJECT
 public:
     explicit EditBox(QWidget *parent = nullptr);
     // A field with the settings of the grid and the accessible name of its place.
-    static EditBox *fromLayout(const LayoutEntry &entry, QWidget *parent);
+    static EditBox *fromLayout(int row, QWidget *parent);
 
     // The area that takes part in editing: the text line, inside the edge.
     QRect editingRect() const;
@@ -50,7 +51,7 @@ protected:
 
 private:
     void placeTextLine();
-    // QLineEdit::paste() with the clipboard's line breaks made spaces.
+    // QLineEdit::paste() with the clipboard's tabs and line breaks made spaces.
     void pasteOneLine(QClipboard::Mode mode);
     void endUndoStep();
     bool claimsPress(const QMouseEvent *event) const;

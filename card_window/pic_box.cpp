@@ -9,31 +9,9 @@
 #include <QPalette>
 #include <qdrawutil.h>
 
-#include <algorithm>
-#include <iterator>
-#include <string_view>
-
 namespace card_window {
 
 namespace {
-
-// The settings of the card's eight boxes beyond the common ones.
-struct BoxSettings {
-    std::string_view name;
-    PicBox::DisplayMode displayMode;
-    std::optional<Artwork> picture;
-};
-
-constexpr BoxSettings kBoxSettings[] = {
-    {"图片框1", PicBox::DisplayMode::NaturalSize, Artwork::CardPicture},
-    {"图片框2", PicBox::DisplayMode::Stretched, std::nullopt},
-    {"图片框3", PicBox::DisplayMode::Stretched, std::nullopt},
-    {"图片框4", PicBox::DisplayMode::Stretched, std::nullopt},
-    {"图片框5", PicBox::DisplayMode::Stretched, std::nullopt},
-    {"图片框6", PicBox::DisplayMode::Stretched, std::nullopt},
-    {"图片框7", PicBox::DisplayMode::Stretched, std::nullopt},
-    {"图片框8", PicBox::DisplayMode::Stretched, Artwork::Logo},
-};
 
 int borderWidth(PicBox::BorderStyle style)
 {
@@ -67,12 +45,10 @@ PicBox::~PicBox()
     m_animator.reset();
 }
 
-PicBox *PicBox::fromLayout(const LayoutEntry &entry, QWidget *parent)
+PicBox *PicBox::fromLayout(int row, QWidget *parent)
 {
     auto *box = new PicBox(parent);
-    const auto settings = std::find_if(std::begin(kBoxSettings), std::end(kBoxSettings),
-                                       [&](const BoxSettings &candidate) { return candidate.name == entry.name; });
-    if (settings != std::end(kBoxSettings)) {
+    if (const BoxSettings *settings = settingsOf(kBoxSettings, row)) {
         box->setDisplayMode(settings->displayMode);
         if (settings->picture)
             box->setPicture(artworkBytes(*settings->picture));

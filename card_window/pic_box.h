@@ -19,7 +19,7 @@ class FrameAnimator;
 class PicBox : public QWidget {
     Q_OBJECT
 public:
-    enum class DisplayMode { NaturalSize = 0, Stretched = 1, Centred = 2 };
+    using DisplayMode = card_window::DisplayMode;
     enum class BorderStyle {
         None = 0,
         SunkenClientEdge = 1,
@@ -32,8 +32,8 @@ public:
     // The background is the system's 3D face colour as it is now.
     explicit PicBox(QWidget *parent = nullptr);
     ~PicBox() override;
-    // A box with the settings and the picture the layout gives the entry.
-    static PicBox *fromLayout(const LayoutEntry &entry, QWidget *parent);
+    // A box with the settings and the picture the layout gives the row.
+    static PicBox *fromLayout(int row, QWidget *parent);
 
     QColor backgroundColor() const { return m_background; }
     void setBackgroundColor(QColor color);

@@ -9,77 +9,10 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <array>
-#include <string_view>
 
 namespace card_window {
 
 namespace {
-
-struct LabelSettings {
-    std::string_view name;
-    std::u16string_view caption;
-    CardFace face;
-    QRgb textColor;
-};
-
-constexpr QRgb kOrange = qRgb(255, 128, 64);
-constexpr QRgb kGrey = qRgb(128, 128, 128);
-constexpr QRgb kBlack = qRgb(0, 0, 0);
-
-// Captions, faces and colours of the thirty labels; the help label starts
-// empty because the title keeper fills it.
-constexpr std::array<LabelSettings, 30> kLabelSettings{{
-    {"透明标签1", u"+ 9999", CardFace::YaHei, kOrange},
-    {"透明标签2", u"+ 9999", CardFace::YaHei, kOrange},
-    {"透明标签3", u"+ 9999", CardFace::YaHei, kOrange},
-    {"透明标签4", u"+ 9999", CardFace::YaHei, kOrange},
-    {"透明标签5", u"+ 9999", CardFace::YaHei, kOrange},
-    {"透明标签6", u"+ 9999", CardFace::YaHei, kOrange},
-    {"透明标签7", u"+ 9999", CardFace::YaHei, kOrange},
-    {"透明标签8", u"+ 9999", CardFace::YaHei, kOrange},
-    {"透明标签9", u"+ 9999", CardFace::YaHei, kOrange},
-    {"透明标签10", u"+ 9999", CardFace::YaHei, kOrange},
-    {"透明标签11", u"+ 9999", CardFace::YaHei, kOrange},
-    {"透明标签12", u"+ 9999", CardFace::YaHei, kOrange},
-    {"透明标签13", u"人物一", CardFace::Default, kBlack},
-    {"透明标签14", u"人物二", CardFace::Default, kBlack},
-    {"透明标签15", u"人物三", CardFace::Default, kBlack},
-    {"透明标签16", u"人物四", CardFace::Default, kBlack},
-    {"透明标签17", u"人物五", CardFace::Default, kBlack},
-    {"透明标签18", u"人物六", CardFace::Default, kBlack},
-    {"透明标签19", u"二", CardFace::SimSun, kGrey},
-    {"透明标签20", u"一", CardFace::SimSun, kGrey},
-    {"透明标签21", u"三", CardFace::SimSun, kGrey},
-    {"透明标签22", u"四", CardFace::SimSun, kGrey},
-    {"透明标签23", u"五", CardFace::SimSun, kGrey},
-    {"透明标签24", u"六", CardFace::SimSun, kGrey},
-    {"透明标签25", u"", CardFace::YaHei, kBlack},
-    {"透明标签26", u"图标", CardFace::YaHei, kBlack},
-    {"透明标签27", u"昵称", CardFace::YaHei, kBlack},
-    {"透明标签28", u"Qarnelo币", CardFace::YaHei, kBlack},
-    {"透明标签29", u"热心值", CardFace::YaHei, kBlack},
-    {"透明标签30", u"理由", CardFace::YaHei, kBlack},
-}};
-
-constexpr const LabelSettings *settingsOf(std::string_view name)
-{
-    for (const LabelSettings &settings : kLabelSettings) {
-        if (settings.name == name)
-            return &settings;
-    }
-    return nullptr;
-}
-
-constexpr bool everyLayoutLabelHasSettings()
-{
-    for (const LayoutEntry &entry : kLayout) {
-        if ((entry.kind == ControlKind::TransLabel) != (settingsOf(entry.name) != nullptr))
-            return false;
-    }
-    return true;
-}
-static_assert(everyLayoutLabelHasSettings());
 
 // Lines step by at most the 16 pixels a 12-pixel line of the card's named face
 // takes, so the three lines of the help text fit its 48-pixel label even where
@@ -133,9 +66,9 @@ LabelText labelTextOf(QStringView caption)
     return result;
 }
 
-QStringView startingCaptionOf(std::string_view labelName)
+QStringView startingCaptionOf(int row)
 {
-    const LabelSettings *settings = settingsOf(labelName);
+    const LabelSettings *settings = settingsOf(kLabelSettings, row);
     if (!settings)
         return {};
     return QStringView(settings->caption.data(), qsizetype(settings->caption.size()));
@@ -149,13 +82,13 @@ TransLabel::TransLabel(QWidget *parent) : QWidget(parent)
 
 TransLabel::~TransLabel() = default;
 
-TransLabel *TransLabel::fromLayout(const LayoutEntry &entry, QWidget *parent)
+TransLabel *TransLabel::fromLayout(int row, QWidget *parent)
 {
     auto *label = new TransLabel(parent);
-    if (const LabelSettings *settings = settingsOf(entry.name)) {
+    if (const LabelSettings *settings = settingsOf(kLabelSettings, row)) {
         label->setFont(cardFont(settings->face));
         label->m_textColor = QColor::fromRgb(settings->textColor);
-        label->m_caption = startingCaptionOf(entry.name).toString();
+        label->m_caption = startingCaptionOf(row).toString();
     }
     return label;
 }

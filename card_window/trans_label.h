@@ -21,9 +21,9 @@ struct LabelText {
 };
 LabelText labelTextOf(QStringView caption);
 
-// The starting caption the layout gives a label, or an empty view for a name
+// The starting caption the layout gives a label, or an empty view for a row
 // that is no overlay label.
-QStringView startingCaptionOf(std::string_view labelName);
+QStringView startingCaptionOf(int row);
 
 // A label that draws only the glyphs of its caption over what lies beneath.
 class TransLabel : public QWidget {
@@ -31,8 +31,8 @@ class TransLabel : public QWidget {
 public:
     explicit TransLabel(QWidget *parent = nullptr);
     ~TransLabel() override;
-    // A label with the caption, font and colour the layout gives the entry.
-    static TransLabel *fromLayout(const LayoutEntry &entry, QWidget *parent);
+    // A label with the caption, font and colour the layout gives the row.
+    static TransLabel *fromLayout(int row, QWidget *parent);
 
     QString caption() const { return m_caption; }
     // Keeps a copy and returns once the label's rectangle has been repainted

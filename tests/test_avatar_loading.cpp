@@ -227,7 +227,6 @@ void TestAvatarLoading::bindings()
     QFETCH(QString, fieldName);
     QFETCH(QString, boxName);
 
-    QCOMPARE(card_editing::avatarBindingBoxOf(fieldName).toString(), boxName);
     typeText(field(fieldName), u"me.png"_qs);
     for (const QString &avatarBox : kAvatarBoxes)
         verifyBox(avatarBox, avatarBox == boxName ? u"me.png"_qs : QString());

@@ -129,20 +129,17 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), m_window->findControl(u"编辑框1"));
     }
 
-    void tabOrderWrapsBothWays()
+    // The keys that walk this order, both ways and round, are test_edit_box's.
+    void tabOrderTakesTheColumnsInTurn()
     {
-        const QList<EditBox *> &order = m_window->tabOrder();
-        QCOMPARE(order.size(), 30);
-        order.first()->setFocus();
-        for (qsizetype step = 1; step <= order.size(); ++step) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), order[step % order.size()]);
-        }
-        for (qsizetype step = order.size() - 1; step >= 0; --step) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-            QCOMPARE(QApplication::focusWidget(), order[step]);
-        }
-        QCOMPARE(m_changes, 0);
+        QStringList expected;
+        for (int number : {1, 2, 3, 4, 5, 6, 12, 11, 10, 9, 8, 7, 18, 17, 16, 15, 14, 13, 24, 23, 22, 21, 20, 19, 30,
+                           29, 28, 27, 26, 25})
+            expected.append(QStringLiteral("编辑框%1").arg(number));
+        QStringList order;
+        for (const EditBox *field : m_window->tabOrder())
+            order.append(field->objectName());
+        QCOMPARE(order, expected);
     }
 
     void keysAtWindowLevel_data()

@@ -37,6 +37,7 @@ private slots:
     void singleLineText();
     void pastedLineBreaksBecomeSpaces_data();
     void pastedLineBreaksBecomeSpaces();
+    void pasteIsUndoneOnItsOwn_data();
     void pasteIsUndoneOnItsOwn();
     void editingMenuInTheLocaleLanguage_data();
     void editingMenuInTheLocaleLanguage();
@@ -392,7 +393,12 @@ void EditBoxTest::singleLineText_data()
     QTest::newRow("breaks at both ends") << "\nab\r" << " ab ";
     QTest::newRow("lone CR LF") << "\r\n" << " ";
     QTest::newRow("Unicode separators") << QStringLiteral("a\u2028b\u2029c") << "a b c";
-    QTest::newRow("other controls stay") << "a\tb\vc" << "a\tb\vc";
+    QTest::newRow("tab") << "a\tb" << "a b";
+    QTest::newRow("cells of a spreadsheet row") << "晨光\t8\t+ 9999\r\n" << "晨光 8 + 9999 ";
+    QTest::newRow("VT and FF") << "a\vb\fc" << "a b c";
+    QTest::newRow("NEL") << QStringLiteral("a\u0085b") << "a b";
+    QTest::newRow("each break its own space") << QStringLiteral("\ta\r\n\vb\u2029\f") << " a  b  ";
+    QTest::newRow("other controls stay") << "a\bb\x1b" << "a\bb\x1b";
 }
 
 void EditBoxTest::singleLineText()
@@ -416,6 +422,11 @@ void EditBoxTest::pastedLineBreaksBecomeSpaces_data()
     QTest::newRow("editing menu, CR LF") << "menu" << "first line\r\nsecond line" << "ab first line second line";
     QTest::newRow("drop, LF") << "drop" << "first line\nsecond line" << "ab first line second line";
     QTest::newRow("input method, CR") << "input method" << "first line\rsecond line" << "ab first line second line";
+    QTest::newRow("Ctrl+V, spreadsheet cells") << "Ctrl+V" << "晨光\t8\t+ 9999\r\n" << "ab 晨光 8 + 9999 ";
+    QTest::newRow("editing menu, FF and NEL") << "menu" << QStringLiteral("first\fsecond\u0085third")
+                                              << "ab first second third";
+    QTest::newRow("drop, tab") << "drop" << "first\tsecond" << "ab first second";
+    QTest::newRow("input method, VT") << "input method" << "first\vsecond" << "ab first second";
 }
 
 void EditBoxTest::pastedLineBreaksBecomeSpaces()
@@ -457,11 +468,19 @@ void EditBoxTest::pastedLineBreaksBecomeSpaces()
     QCOMPARE(m_card->window->control<card_window::TransLabel>(u"透明标签14")->caption(), expected);
 }
 
+void EditBoxTest::pasteIsUndoneOnItsOwn_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("line break") << "c\nd";
+    QTest::newRow("tab") << "c\td";
+}
+
 void EditBoxTest::pasteIsUndoneOnItsOwn()
 {
+    QFETCH(QString, pasted);
     EditBox *nickname = field("编辑框1");
     QTest::keyClicks(nickname, "ab");
-    QApplication::clipboard()->setText(QStringLiteral("c\nd"));
+    QApplication::clipboard()->setText(pasted);
     QTest::keyClick(nickname, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(nickname->text(), QStringLiteral("abc d"));
     QTest::keyClicks(nickname, "e");

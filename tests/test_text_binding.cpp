@@ -1,4 +1,3 @@
-#include "card_editing/text_binding.h"
 #include "card_window/edit_box.h"
 #include "card_window/trans_label.h"
 #include "tests/card_fixture.h"
@@ -36,8 +35,6 @@ private slots:
 
     void eachFieldFeedsOnlyItsLabel_data();
     void eachFieldFeedsOnlyItsLabel();
-    void fieldsWithoutTextBinding_data();
-    void fieldsWithoutTextBinding();
     void textPassedUnchanged_data();
     void textPassedUnchanged();
     void oneWritePerKeystroke();
@@ -81,6 +78,12 @@ void TextBindingTest::eachFieldFeedsOnlyItsLabel_data()
                 << QStringLiteral("编辑框%1").arg(fields[column][row]) << QStringLiteral("透明标签%1").arg(labels[column][row]);
         }
     }
+    // The avatar fields feed picture boxes, and a name that names no file
+    // leaves their boxes as empty as before.
+    for (int row = 0; row < 6; ++row) {
+        QTest::addRow("row %d avatar: 编辑框%d to no label", row + 1, 30 - row)
+            << QStringLiteral("编辑框%1").arg(30 - row) << QString();
+    }
 }
 
 void TextBindingTest::eachFieldFeedsOnlyItsLabel()
@@ -99,42 +102,29 @@ void TextBindingTest::eachFieldFeedsOnlyItsLabel()
     QTest::keyClicks(typedInto, text);
     QCoreApplication::processEvents();
 
-    TransLabel *bound = this->label(label);
-    QCOMPARE(bound->caption(), text);
+    TransLabel *bound = label.isEmpty() ? nullptr : this->label(label);
+    if (bound)
+        QCOMPARE(bound->caption(), text);
     for (TransLabel *each : allLabels()) {
         if (each != bound)
             QCOMPARE(each->caption(), before.value(each));
     }
     // On the screen only the field and its label changed.
-    const QRect allowed[] = {card_test::windowRectOf(typedInto), card_test::windowRectOf(bound)};
+    const QRect fieldRect = card_test::windowRectOf(typedInto);
+    const QRect labelRect = bound ? card_test::windowRectOf(bound) : QRect();
     const QImage pixelsAfter = card_test::backingStorePixels(m_card->window.get());
     bool labelChanged = false;
     for (int y = 0; y < pixelsAfter.height(); ++y) {
         for (int x = 0; x < pixelsAfter.width(); ++x) {
             if (pixelsAfter.pixel(x, y) == pixelsBefore.pixel(x, y))
                 continue;
-            QVERIFY2(allowed[0].contains(x, y) || allowed[1].contains(x, y),
+            QVERIFY2(fieldRect.contains(x, y) || labelRect.contains(x, y),
                      qPrintable(QStringLiteral("changed at %1,%2").arg(x).arg(y)));
-            labelChanged = labelChanged || allowed[1].contains(x, y);
+            labelChanged = labelChanged || labelRect.contains(x, y);
         }
     }
-    QVERIFY(labelChanged);
+    QCOMPARE(labelChanged, bound != nullptr);
     QCOMPARE(m_card->changeEvents, text.size());
-}
-
-void TextBindingTest::fieldsWithoutTextBinding_data()
-{
-    QTest::addColumn<QString>("field");
-    for (int number = 25; number <= 30; ++number)
-        QTest::addRow("avatar field 编辑框%d", number) << QStringLiteral("编辑框%1").arg(number);
-    QTest::newRow("a label") << "透明标签1";
-    QTest::newRow("no name") << "";
-}
-
-void TextBindingTest::fieldsWithoutTextBinding()
-{
-    QFETCH(QString, field);
-    QVERIFY(card_editing::textBindingLabelOf(field).isEmpty());
 }
 
 void TextBindingTest::textPassedUnchanged_data()

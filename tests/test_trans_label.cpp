@@ -83,9 +83,10 @@ void TransLabelTest::init()
     m_window->setFixedSize(632, 600);
     m_card = new PatternBox(m_window.get());
     for (const char *name : {"透明标签1", "透明标签2", "透明标签19", "透明标签20", "透明标签13", "透明标签14", "透明标签25"}) {
-        const card_window::LayoutEntry &entry = card_window::kLayout[std::size_t(card_window::layoutIndexOf(name))];
+        const int row = card_window::layoutRowOf(name);
+        const card_window::LayoutEntry &entry = card_window::kLayout[std::size_t(row)];
         QWidget *parent = entry.parent.empty() ? m_window.get() : m_card;
-        TransLabel *created = TransLabel::fromLayout(entry, parent);
+        TransLabel *created = TransLabel::fromLayout(row, parent);
         created->setGeometry(entry.rect.left, entry.rect.top, entry.rect.width, entry.rect.height);
         m_labels.insert(QString::fromUtf8(name), created);
     }

@@ -1,7 +1,7 @@
-# Pasting a text with line breaks into the nickname field of card row 2, from
-# the clipboard with Ctrl+V and from the X selection with the middle button:
-# each break becomes one space, so the nickname label shows the same pixels as
-# after typing the text with spaces.
+# Pasting a text with line breaks or tabs into the nickname field of card row
+# 2, from the clipboard with Ctrl+V and from the X selection with the middle
+# button: each break or tab becomes one space, so the nickname label shows the
+# same pixels as after typing the text with spaces.
 source "$(dirname "$0")/desktop.sh"
 
 start_desktop 1280x1024
@@ -32,6 +32,11 @@ echo "-- Ctrl+V of a text with LF"
 printf 'ab\ncd' | xclip -selection clipboard
 xdotool key ctrl+a ctrl+v
 paste_and_compare "LF"
+
+echo "-- Ctrl+V of two cells copied from a spreadsheet row"
+printf 'ab\tcd\n' | xclip -selection clipboard
+xdotool key ctrl+a ctrl+v BackSpace
+paste_and_compare "tab"
 
 echo "-- middle button with CR in the X selection"
 xdotool key ctrl+a BackSpace
