@@ -21,7 +21,7 @@ struct AvatarBinding {
 
 // Fields count up from card row 6, and the boxes of rows 4 to 6 run
 // backwards; this table alone decides which field feeds which box.
-constexpr std::array kAvatarBindings = {
+constexpr std::array<AvatarBinding, kAvatarRows> kAvatarBindings = {
     AvatarBinding{u"编辑框30", u"图片框2"}, // card row 1
     AvatarBinding{u"编辑框29", u"图片框3"}, // card row 2
     AvatarBinding{u"编辑框28", u"图片框4"}, // card row 3
@@ -39,6 +39,20 @@ QStringView avatarBindingBoxOf(QStringView fieldName)
             return binding.box;
     }
     return {};
+}
+
+int avatarRowOf(QStringView controlName)
+{
+    for (std::size_t row = 0; row < kAvatarBindings.size(); ++row) {
+        if (kAvatarBindings[row].field == controlName || kAvatarBindings[row].box == controlName)
+            return int(row);
+    }
+    return -1;
+}
+
+QStringView avatarFieldOfRow(int row)
+{
+    return kAvatarBindings[std::size_t(row)].field;
 }
 
 QByteArray avatarPath(QByteArrayView baseDirectory, QStringView typedName)

@@ -14,6 +14,14 @@ namespace card_editing {
 // no avatar binding.
 QStringView avatarBindingBoxOf(QStringView fieldName);
 
+// The card row (0 to 5) whose avatar field or avatar picture the control is,
+// or -1.
+int avatarRowOf(QStringView controlName);
+// The avatar field of a card row (0 to 5).
+QStringView avatarFieldOfRow(int row);
+// The number of card rows.
+inline constexpr int kAvatarRows = 6;
+
 // The file an avatar field names: the bytes of the base directory (which
 // ends with "/") immediately followed by the typed name, exactly as typed, in
 // the file system's encoding.

@@ -232,6 +232,14 @@ void EditBox::endUndoStep()
     }
 }
 
+void EditBox::replaceTextAsEdit(const QString &text)
+{
+    endUndoStep();
+    selectAll();
+    insert(text);
+    endUndoStep();
+}
+
 void EditBox::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Paste)) {
@@ -253,6 +261,11 @@ void EditBox::contextMenuEvent(QContextMenuEvent *event)
             continue;
         disconnect(action, &QAction::triggered, nullptr, nullptr);
         connect(action, &QAction::triggered, this, [this] { pasteOneLine(QClipboard::Clipboard); });
+    }
+    if (!m_leadingActions.isEmpty()) {
+        QAction *first = menu->actions().value(0);
+        menu->insertActions(first, m_leadingActions);
+        menu->insertSeparator(first);
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

@@ -34,6 +34,12 @@ public:
     // The area that takes part in editing: the text line, inside the edge.
     QRect editingRect() const;
 
+    // Entries put at the top of the field's menu, above Qt's own.
+    void setLeadingMenuActions(const QList<QAction *> &actions) { m_leadingActions = actions; }
+    // Replaces the whole text as one user edit would: one change event, and
+    // one step that undo takes back.
+    void replaceTextAsEdit(const QString &text);
+
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -61,6 +67,7 @@ private:
     bool m_hasSavedSelection = false;
     // A press on the frame: its moves and release must not select either.
     bool m_pressOnFrame = false;
+    QList<QAction *> m_leadingActions;
 };
 
 } // namespace card_window
