@@ -242,6 +242,17 @@ void EditBox::replaceTextAsEdit(const QString &text)
 
 void EditBox::keyPressEvent(QKeyEvent *event)
 {
+    // The menu key and Shift+F10 open the field's menu at the caret, so that
+    // its entries need no mouse; Qt 6.4 leaves both keys unhandled.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        const QPoint at = cursorRect().center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        contextMenuEvent(&menuEvent);
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         pasteOneLine(QClipboard::Clipboard);
         event->accept();
