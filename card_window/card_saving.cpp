@@ -113,7 +113,7 @@ bool cardAnimates(CardWindow &window)
     return !animatedAvatars(window).isEmpty();
 }
 
-bool writeAnimatedCard(CardWindow &window, QIODevice &out)
+bool playCardFrames(CardWindow &window, const CardFrameSink &sink)
 {
     std::vector<AvatarPlay> plays;
     for (const PicBox *box : animatedAvatars(window)) {
@@ -140,19 +140,38 @@ bool writeAnimatedCard(CardWindow &window, QIODevice &out)
     for (int y = 0; y < still.height(); ++y)
         std::memcpy(card->pixels.data() + std::size_t(y) * std::size_t(card->width), still.constScanLine(y),
                     std::size_t(card->width) * sizeof(std::uint32_t));
-
-    auto encoder = pictures::GifEncoder::open(card->width, card->height, [&out](std::span<const std::uint8_t> bytes) {
-        return out.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
-    });
-    if (!encoder)
-        return false;
     for (const pictures::GifMoment &moment : moments) {
         for (AvatarPlay &play : plays)
             playUntil(play, moment.stateMs, *card);
-        if (!encoder->addFrame(*card, moment.delayCs))
+        if (!sink(*card, moment.delayCs))
             return false;
     }
-    return encoder->finish();
+    return true;
+}
+
+bool writeAnimatedCard(CardWindow &window, QIODevice &out)
+{
+    // The frames are played twice: once for the colours they change, which
+    // make the global palette, then to be written.
+    pictures::GifPaletteBuilder colours;
+    if (!playCardFrames(window, [&colours](const pictures::Image &card, int) {
+            colours.addFrame(card);
+            return true;
+        }))
+        return false;
+    auto encoder = pictures::GifEncoder::open(
+        kCardWidth, kCardHeight,
+        [&out](std::span<const std::uint8_t> bytes) {
+            return out.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()))
+                == qint64(bytes.size());
+        },
+        colours.palette());
+    return encoder
+        && playCardFrames(window,
+                          [&encoder](const pictures::Image &card, int delayCs) {
+                              return encoder->addFrame(card, delayCs);
+                          })
+        && encoder->finish();
 }
 
 } // namespace card_window
