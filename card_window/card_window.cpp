@@ -242,7 +242,10 @@ void CardWindow::changeEvent(QEvent *event)
 
 bool CardWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->acceptDrops()
+    // Fields accept dropped text by themselves, so whether a control takes
+    // pictures is the handlers' to say.
+    if (auto *widget = qobject_cast<QWidget *>(watched);
+        widget && m_handlers.takesPictureFiles && m_handlers.takesPictureFiles(widget->objectName())
         && takePictureDrag(*widget, event))
         return true;
     if (event->type() == QEvent::KeyPress && qobject_cast<EditBox *>(watched)) {

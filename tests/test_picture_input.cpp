@@ -178,8 +178,10 @@ void TestPictureInput::drop_data()
     typed[0] = u"pics/inside.png"_qs;
     QTest::newRow("text on an avatar field is typed in")
         << u"编辑框30"_qs << Dragged{{}, u"pics/inside.png"_qs} << true << typed << 1;
-    QTest::newRow("a file on a nickname field keeps its own behaviour")
+    QTest::newRow("a file on a nickname field keeps its own behaviour: no text, no drop")
         << u"编辑框1"_qs << Dragged{{picture(u"red.png"_qs)}, {}} << false << none << 0;
+    QTest::newRow("a file on a nickname field keeps its own behaviour: its text goes in")
+        << u"编辑框1"_qs << Dragged{{picture(u"red.png"_qs)}, u"red.png"_qs} << true << none << 1;
 }
 
 void TestPictureInput::drop()
