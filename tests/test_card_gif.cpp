@@ -4,95 +4,14 @@
 #include "card_window/pictures/gif_timeline.h"
 #include "tests/card_fixture.h"
 #include "tests/gif_fixtures.h"
+#include "tests/gif_readback.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <QtTest>
 
-#include <gif_lib.h>
-
-#include <cstring>
-
 using namespace card_window;
-
-namespace {
-
-// A GIF file's structure as giflib reads it.
-struct GifStructure {
-    int loopCount = -1; // -1: no loop extension
-    QList<QRect> rects;
-    QList<int> delaysCs;
-    QList<int> disposals;
-};
-
-struct ReadPosition {
-    const QByteArray *bytes;
-    qsizetype at = 0;
-};
-
-int readBytes(GifFileType *gif, GifByteType *into, int length)
-{
-    auto *position = static_cast<ReadPosition *>(gif->UserData);
-    const int count = int(std::min<qsizetype>(length, position->bytes->size() - position->at));
-    std::memcpy(into, position->bytes->constData() + position->at, std::size_t(count));
-    position->at += count;
-    return count;
-}
-
-std::optional<GifStructure> structureOf(const QByteArray &bytes)
-{
-    ReadPosition position{&bytes};
-    int error = 0;
-    GifFileType *gif = DGifOpen(&position, readBytes, &error);
-    if (!gif)
-        return std::nullopt;
-    std::optional<GifStructure> structure;
-    if (DGifSlurp(gif) == GIF_OK) {
-        structure.emplace();
-        for (int i = 0; i < gif->ImageCount; ++i) {
-            const SavedImage &image = gif->SavedImages[i];
-            structure->rects.append(
-                {image.ImageDesc.Left, image.ImageDesc.Top, image.ImageDesc.Width, image.ImageDesc.Height});
-            GraphicsControlBlock control{};
-            DGifSavedExtensionToGCB(gif, i, &control);
-            structure->delaysCs.append(control.DelayTime);
-            structure->disposals.append(control.DisposalMode);
-            for (int block = 0; block + 1 < image.ExtensionBlockCount; ++block) {
-                const ExtensionBlock &application = image.ExtensionBlocks[block];
-                const ExtensionBlock &data = image.ExtensionBlocks[block + 1];
-                if (application.Function == APPLICATION_EXT_FUNC_CODE && application.ByteCount == 11
-                    && std::memcmp(application.Bytes, "NETSCAPE2.0", 11) == 0 && data.ByteCount == 3)
-                    structure->loopCount = data.Bytes[1] | data.Bytes[2] << 8;
-            }
-        }
-    }
-    DGifCloseFile(gif, &error);
-    return structure;
-}
-
-// The mean absolute difference per channel, and the share of pixels with a
-// channel off by more than 8.
-std::pair<double, double> differenceOf(const QImage &actual, const QImage &expected)
-{
-    qint64 sum = 0;
-    qint64 far = 0;
-    for (int y = 0; y < expected.height(); ++y) {
-        for (int x = 0; x < expected.width(); ++x) {
-            const QRgb a = actual.pixel(x, y);
-            const QRgb e = expected.pixel(x, y);
-            const int dr = std::abs(qRed(a) - qRed(e));
-            const int dg = std::abs(qGreen(a) - qGreen(e));
-            const int db = std::abs(qBlue(a) - qBlue(e));
-            sum += dr + dg + db;
-            far += std::max({dr, dg, db}) > 8;
-        }
-    }
-    const double pixels = double(expected.width()) * expected.height();
-    return {double(sum) / (3 * pixels), double(far) / pixels};
-}
-
-} // namespace
 
 class TestCardGif : public QObject {
     Q_OBJECT
@@ -188,7 +107,7 @@ void TestCardGif::twoLoopLengths()
     QVERIFY(writeAnimatedCard(window, buffer));
     buffer.close();
 
-    const auto structure = structureOf(bytes);
+    const auto structure = gif_readback::structureOf(bytes);
     QVERIFY(structure);
     QCOMPARE(structure->loopCount, 0); // for ever
     const QList<int> times = {0, 100, 200, 250, 300, 400, 500, 600, 700, 750, 800, 900, 1000, 1100, 1200, 1250, 1300, 1400};
@@ -230,7 +149,7 @@ void TestCardGif::twoLoopLengths()
         // went through a palette of 256 colours.
         QCOMPARE(frame.copy(firstRect), expected.copy(firstRect));
         QCOMPARE(frame.copy(sixthRect), expected.copy(sixthRect));
-        const auto [mean, farShare] = differenceOf(frame, expected);
+        const auto [mean, farShare] = gif_readback::differenceOf(frame, expected);
         QVERIFY2(mean < 0.2 && farShare < 0.01, qPrintable(u"frame %1: mean %2, off by more than 8: %3"_qs.arg(i).arg(mean).arg(farShare)));
     }
     QVERIFY(!reader.canRead());
