@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace card_window;
 
 namespace {
@@ -81,6 +85,7 @@ private slots:
     void drop_data();
     void drop();
     void undoAfterDrop();
+    void dropsInAProgramFolderNotUtf8();
     void menuEntryLeadsTheAvatarFieldsMenu();
     void menuOpensByKeyboard_data();
     void menuOpensByKeyboard();
@@ -221,6 +226,40 @@ void TestPictureInput::undoAfterDrop()
     QCOMPARE(avatar->text(), u"pics/inside.png");
     QCOMPARE(m_card->changeEvents, typedEvents + 2);
     QCOMPARE(QColor(box->grab().toImage().pixel(12, 12)), QColor(Qt::red));
+}
+
+void TestPictureInput::dropsInAProgramFolderNotUtf8()
+{
+    // The program's folder is named by bytes that are no UTF-8; a picture
+    // inside it is named from there, one in a subfolder named the same way
+    // cannot be, since the field's text would not give the bytes back.
+    const QByteArray folder = QFile::encodeName(m_base.path()) + "/card\xff";
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    QCOMPARE(::mkdir((folder + "/pics").constData(), 0700), 0);
+    QCOMPARE(::mkdir((folder + "/\xfe").constData(), 0700), 0);
+    QFile source(m_pictures.filePath(u"green.png"_qs));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    for (const QByteArray &name : {QByteArray("/pics/green.png"), QByteArray("/\xfe/green.png")}) {
+        const int descriptor = ::open((folder + name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        QVERIFY(descriptor >= 0);
+        QCOMPARE(::write(descriptor, bytes.constData(), std::size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(descriptor);
+    }
+    m_card = card_test::buildCardWindow(folder + '/');
+    QVERIFY(QTest::qWaitForWindowExposed(m_card->window.get()));
+    const auto urlOf = [&](const QByteArray &name) {
+        return QUrl(u"file://"_qs + QString::fromLatin1((folder + name).toPercentEncoding("/")));
+    };
+
+    const auto refused = mimeOf({{urlOf("/\xfe/green.png")}, {}});
+    QVERIFY(!dropOn(field(u"编辑框30"_qs), *refused));
+    QCOMPARE(field(u"编辑框30"_qs)->text(), QString());
+
+    const auto inside = mimeOf({{urlOf("/pics/green.png")}, {}});
+    QVERIFY(dropOn(field(u"编辑框30"_qs), *inside));
+    QCOMPARE(field(u"编辑框30"_qs)->text(), u"pics/green.png");
+    QVERIFY(m_card->window->control<PicBox>(u"图片框2")->hasPicture());
 }
 
 void TestPictureInput::menuEntryLeadsTheAvatarFieldsMenu()
