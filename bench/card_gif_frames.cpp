@@ -14,6 +14,7 @@
 #include "card_window/card_saving.h"
 #include "card_window/card_window.h"
 #include "card_window/pic_box.h"
+#include "tests/gif_readback.h"
 #include "tests/gif_writer.h"
 
 #include <QApplication>
@@ -137,23 +138,9 @@ int compare(const QString &gifPath, const QString &folder)
         qsizetype shown = 0;
         while (shown + 1 < frameStarts.size() && frameStarts[shown + 1] <= at)
             ++shown;
-        const QImage &frame = frames.value(shown);
-        qint64 sum = 0;
-        qint64 far = 0;
-        for (int y = 0; y < truth.height(); ++y) {
-            for (int x = 0; x < truth.width(); ++x) {
-                const QRgb a = frame.pixel(x, y);
-                const QRgb e = truth.pixel(x, y);
-                const int dr = std::abs(qRed(a) - qRed(e));
-                const int dg = std::abs(qGreen(a) - qGreen(e));
-                const int db = std::abs(qBlue(a) - qBlue(e));
-                sum += dr + dg + db;
-                far += std::max({dr, dg, db}) > 8;
-            }
-        }
-        const double pixels = double(truth.width()) * truth.height();
-        worstMean = std::max(worstMean, double(sum) / (3 * pixels));
-        worstShare = std::max(worstShare, 100.0 * double(far) / pixels);
+        const auto [mean, farShare] = gif_readback::differenceOf(frames.value(shown), truth);
+        worstMean = std::max(worstMean, mean);
+        worstShare = std::max(worstShare, 100.0 * farShare);
     }
     std::printf("%lld %d %.3f %.3f\n", static_cast<long long>(frames.size()), time, worstMean, worstShare);
     return 0;
