@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace card_window {
 
@@ -44,8 +45,8 @@ constexpr int kCardRowTop = 89;
 constexpr int kCardRowPitch = 37;
 constexpr int kCardRows = 6;
 
-// The columns a card row reads, left to right, as the card's headings name them.
-constexpr std::array<QStringView, 4> kCardColumns = {u"昵称", u"Qarnelo币", u"热心值", u"理由"};
+// The headings of the columns a card row reads, left to right.
+constexpr std::array<std::string_view, 4> kColumnHeadings = {"透明标签27", "透明标签28", "透明标签29", "透明标签30"};
 
 // The nine formats by their usual extensions, in both cases, since the
 // dialog matches names case by case; the content decides all the same.
@@ -242,11 +243,7 @@ void CardWindow::changeEvent(QEvent *event)
 
 bool CardWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // Fields accept dropped text by themselves, so whether a control takes
-    // pictures is the handlers' to say.
-    if (auto *widget = qobject_cast<QWidget *>(watched);
-        widget && m_handlers.takesPictureFiles && m_handlers.takesPictureFiles(widget->objectName())
-        && takePictureDrag(*widget, event))
+    if (auto *widget = qobject_cast<QWidget *>(watched); widget && takePictureDrag(*widget, event))
         return true;
     if (event->type() == QEvent::KeyPress && qobject_cast<EditBox *>(watched)) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
@@ -308,8 +305,9 @@ QString CardWindow::cardDescription() const
         std::sort(captions.begin(), captions.end(),
                   [](const auto &a, const auto &b) { return a.first < b.first; });
         QStringList items;
-        for (qsizetype column = 0; column < captions.size() && column < qsizetype(kCardColumns.size()); ++column)
-            items.append(kCardColumns[std::size_t(column)].toString() + u' ' + captions[column].second);
+        for (qsizetype column = 0; column < captions.size() && column < qsizetype(kColumnHeadings.size()); ++column)
+            items.append(startingCaptionOf(kColumnHeadings[std::size_t(column)]).toString() + u' '
+                         + captions[column].second);
         rows.append(QStringLiteral("第%1行：").arg(row + 1) + items.join(QStringLiteral("，")));
     }
     return rows.join(u'\n');
@@ -404,6 +402,10 @@ bool CardWindow::takePictureDrag(QWidget &control, QEvent *event)
 {
     const auto type = event->type();
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    // Fields accept dropped text by themselves, so whether a control takes
+    // pictures is the handlers' to say.
+    if (!m_handlers.takesPictureFiles || !m_handlers.takesPictureFiles(control.objectName()))
         return false;
     auto *drag = static_cast<QDropEvent *>(event);
     const QMimeData *data = drag->mimeData();
