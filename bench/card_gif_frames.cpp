@@ -1,5 +1,6 @@
 // The animated card of the GIF benchmark (bench/card_gif): six rows whose
-// avatars play gradient animations of different loop lengths.
+// avatars play gradient animations of different loop lengths, or with
+// CARD_GIF_ROWS=2 the first two of them alone.
 //   card_gif_frames frames DIR  writes the card's true frames as DIR/NNN.png,
 //                               their delays in hundredths of a second as
 //                               DIR/delays, and our GIF as DIR/ours.gif,
@@ -25,6 +26,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -66,10 +68,11 @@ std::unique_ptr<card_window::CardWindow> animatedCard()
     auto window = card_window::CardWindow::buildAndShow({});
     if (!window || !QTest::qWaitForWindowExposed(window.get()))
         return nullptr;
-    int seed = 0;
-    for (const Avatar &avatar : kAvatars)
-        window->control<card_window::PicBox>(QStringView(avatar.box))
-            ->setPicture(gradientAnimation(seed++, avatar.frames, avatar.delayCs));
+    const int rows = qEnvironmentVariableIsSet("CARD_GIF_ROWS") ? qEnvironmentVariableIntValue("CARD_GIF_ROWS")
+                                                                  : int(std::size(kAvatars));
+    for (int row = 0; row < rows && row < int(std::size(kAvatars)); ++row)
+        window->control<card_window::PicBox>(QStringView(kAvatars[row].box))
+            ->setPicture(gradientAnimation(row, kAvatars[row].frames, kAvatars[row].delayCs));
     return window;
 }
 
