@@ -7,6 +7,7 @@
 #include "app/qt_translation.h"
 #include "app/title_keeper.h"
 #include "card_editing/field_routines.h"
+#include "card_editing/picture_files.h"
 #include "card_editing/profile_link.h"
 #include "card_window/edit_box.h"
 #include "common/fatal_error_hook.h"
@@ -50,6 +51,7 @@ card_window::CardWindowHandlers handlers(const QByteArray &programPath)
     };
     bound.tick = [](card_window::CardWindow &window) { keepTitleAndHelpText(window, globals().titleCopy); };
     bound.logoPressed = [](card_window::CardWindow &) { card_editing::openProfilePage(); };
+    card_editing::bindPictureFiles(bound, [] { return globals().baseDirectory.value_or(QByteArray()); });
     return bound;
 }
 

@@ -1,20 +1,31 @@
 #include "card_window/card_window.h"
 
 #include "card_window/app_icon.h"
+#include "card_window/card_saving.h"
 #include "card_window/edit_box.h"
 #include "card_window/pic_box.h"
 #include "card_window/trans_label.h"
 #include "common/fatal_error_hook.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QDragMoveEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSaveFile>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace card_window {
 
@@ -27,6 +38,14 @@ constexpr int kTimerFloorMs = 10;
 // The card in window client coordinates; the card picture lies at the origin,
 // so these are its own coordinates as well.
 constexpr QRect kCardRect(0, 0, kCardWidth, kCardHeight);
+
+// The nine formats by their usual extensions, in both cases, since the
+// dialog matches names case by case; the content decides all the same.
+const QString kPictureFilter = QStringLiteral(
+    "图片 (*.png *.jpg *.jpeg *.bmp *.ico *.cur *.gif *.pcx *.webp *.PNG *.JPG *.JPEG *.BMP *.ICO *.CUR *.GIF *.PCX "
+    "*.WEBP);;所有文件 (*)");
+const QString kGifFilter = QStringLiteral("动态 GIF (*.gif)");
+const QString kPngFilter = QStringLiteral("PNG 图片 (*.png)");
 
 bool isPlainKey(const QKeyEvent *event, int key, Qt::KeyboardModifiers allowed = Qt::NoModifier)
 {
@@ -42,6 +61,14 @@ CardWindow::CardWindow(CardWindowHandlers handlers) : m_handlers(std::move(handl
     setFixedSize(kClientWidth, kClientHeight);
     setWindowIcon(applicationIcon());
     setCaption(QString());
+
+    m_copyAction = new QAction(QStringLiteral("复制卡片图片"), this);
+    m_copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(m_copyAction, &QAction::triggered, this, &CardWindow::copyCard);
+    m_saveAction = new QAction(QStringLiteral("保存卡片图片…"), this);
+    m_saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(m_saveAction, &QAction::triggered, this, &CardWindow::saveCard);
+    addActions({m_copyAction, m_saveAction});
 }
 
 QPoint CardWindow::centredPosition(const QRect &screenGeometry)
@@ -66,6 +93,7 @@ std::unique_ptr<CardWindow> CardWindow::buildAndShow(CardWindowHandlers handlers
         if (kLayout[std::size_t(row)].shown)
             window->control<QWidget>(row)->show();
     }
+    window->describeCard();
     window->m_eventsReleased = true;
     window->deliver(window->m_handlers.created);
     if (!window->m_tabOrder.isEmpty())
@@ -94,7 +122,10 @@ bool CardWindow::createControls(const ControlCreationCheck &canCreate)
         case ControlKind::EditBox: {
             auto *field = EditBox::fromLayout(row, this);
             field->installEventFilter(this);
-            connect(field, &QLineEdit::textEdited, this, [this, field] { deliver(m_handlers.changed, *field); });
+            connect(field, &QLineEdit::textEdited, this, [this, field] {
+                deliver(m_handlers.changed, *field);
+                describeCard();
+            });
             // Every field has the same traversal rank, and among equal ranks
             // the later entry comes first: the order of creation.
             if (entry.tabStop)
@@ -123,6 +154,16 @@ bool CardWindow::createControls(const ControlCreationCheck &canCreate)
                 widget->setCursor(Qt::PointingHandCursor);
         }
         m_controls[std::size_t(row)] = control;
+        if (m_handlers.takesPictureFiles && m_handlers.takesPictureFiles(control->objectName())) {
+            auto *widget = qobject_cast<QWidget *>(control);
+            widget->setAcceptDrops(true);
+            widget->installEventFilter(this);
+            if (auto *field = qobject_cast<EditBox *>(control)) {
+                auto *choose = new QAction(QStringLiteral("选择图片…"), field);
+                connect(choose, &QAction::triggered, this, [this, field] { choosePicture(*field); });
+                field->setLeadingMenuActions({choose});
+            }
+        }
     }
 
     for (std::size_t row = 0; row < kLayout.size(); ++row) {
@@ -194,6 +235,8 @@ void CardWindow::changeEvent(QEvent *event)
 
 bool CardWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (auto *widget = qobject_cast<QWidget *>(watched); widget && takePictureDrag(*widget, event))
+        return true;
     if (event->type() == QEvent::KeyPress && qobject_cast<EditBox *>(watched)) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         if (isPlainKey(keyEvent, Qt::Key_Tab)) {
@@ -237,6 +280,152 @@ QImage CardWindow::cardImage()
     return image;
 }
 
+QString CardWindow::cardDescription() const
+{
+    QStringList rows;
+    for (std::size_t cardRow = 0; cardRow < kAvatarRows.size(); ++cardRow) {
+        // A card row reads the labels fed by the text fields of its grid
+        // row, left to right, each after its column's heading.
+        const int avatarField = kAvatarRows[cardRow].field;
+        const int gridTop = kLayout[std::size_t(avatarField)].rect.top;
+        QList<int> fields;
+        for (std::size_t row = 0; row < kLayout.size(); ++row) {
+            if (kLayout[row].kind == ControlKind::EditBox && kLayout[row].rect.top == gridTop && int(row) != avatarField)
+                fields.append(int(row));
+        }
+        std::sort(fields.begin(), fields.end(), [](int a, int b) {
+            return kLayout[std::size_t(a)].rect.left < kLayout[std::size_t(b)].rect.left;
+        });
+        QStringList items;
+        for (const int field : fields) {
+            if (const auto *label = control<TransLabel>(kFedRows[std::size_t(field)]))
+                items.append(gridHeadingOf(kLayout[std::size_t(field)].rect) + u' ' + label->caption());
+        }
+        rows.append(QStringLiteral("第%1行：").arg(cardRow + 1) + items.join(QStringLiteral("，")));
+    }
+    return rows.join(u'\n');
+}
+
+void CardWindow::describeCard()
+{
+    auto *card = control<QWidget>(kCardPictureRow);
+    if (!card)
+        return;
+    card->setAccessibleName(QStringLiteral("评分卡片"));
+    const QString description = cardDescription();
+    if (card->accessibleDescription() != description)
+        card->setAccessibleDescription(description);
+}
+
+void CardWindow::copyCard()
+{
+    QGuiApplication::clipboard()->setImage(cardImage());
+}
+
+void CardWindow::saveCard()
+{
+    const bool animated = cardAnimates(*this);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!QDir(folder).exists())
+        folder = QDir::homePath();
+    auto *dialog = new QFileDialog(this, QStringLiteral("保存卡片图片"), folder);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    QStringList filters;
+    if (animated)
+        filters.append(kGifFilter);
+    filters.append(kPngFilter);
+    dialog->setNameFilters(filters);
+    dialog->selectNameFilter(filters.first());
+    const auto suffixOf = [](const QString &filter) {
+        return filter == kGifFilter ? QStringLiteral("gif") : QStringLiteral("png");
+    };
+    dialog->setDefaultSuffix(suffixOf(filters.first()));
+    dialog->selectFile(QStringLiteral("评分卡片.") + suffixOf(filters.first()));
+    connect(dialog, &QFileDialog::filterSelected, dialog,
+            [dialog, suffixOf](const QString &filter) { dialog->setDefaultSuffix(suffixOf(filter)); });
+    connect(dialog, &QFileDialog::fileSelected, this, [this, dialog](const QString &fileName) {
+        // A typed extension decides the type; otherwise the chosen filter does.
+        const QString suffix = QFileInfo(fileName).suffix().toLower();
+        const bool gif = suffix == u"gif" || (suffix != u"png" && dialog->selectedNameFilter() == kGifFilter);
+        if (const auto failure = writeCard(fileName, gif)) {
+            auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("保存失败"), *failure,
+                                        QMessageBox::Ok, this);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        }
+    });
+    dialog->open();
+}
+
+std::optional<QString> CardWindow::writeCard(const QString &fileName, bool animated)
+{
+    // Written under a temporary name and renamed at the end: a failure
+    // leaves the old file, or none.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    const bool written = animated ? writeAnimatedCard(*this, file) : cardImage().save(&file, "PNG");
+    if (!written) {
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                      : QStringLiteral("无法写入图片");
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+void CardWindow::choosePicture(EditBox &field)
+{
+    const QString folder = m_handlers.pictureFolder ? m_handlers.pictureFolder(field) : QString();
+    auto *dialog = new QFileDialog(this, QStringLiteral("选择头像图片"), folder, kPictureFilter);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    const QString fieldName = field.objectName();
+    connect(dialog, &QFileDialog::fileSelected, this, [this, fieldName](const QString &fileName) {
+        if (m_handlers.picturePlacement)
+            applyFieldEdits(m_handlers.picturePlacement(fieldName, {QUrl::fromLocalFile(fileName)}));
+    });
+    dialog->open();
+}
+
+bool CardWindow::takePictureDrag(QWidget &control, QEvent *event)
+{
+    const auto type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    // Fields accept dropped text by themselves, so whether a control takes
+    // pictures is the handlers' to say.
+    if (!m_handlers.takesPictureFiles || !m_handlers.takesPictureFiles(control.objectName()))
+        return false;
+    auto *drag = static_cast<QDropEvent *>(event);
+    const QMimeData *data = drag->mimeData();
+    // Anything but files keeps the control's own behaviour (a field takes text).
+    if (!data || !data->hasUrls() || !m_handlers.picturePlacement)
+        return false;
+    const QList<FieldEdit> edits = m_handlers.picturePlacement(control.objectName(), data->urls());
+    if (edits.isEmpty()) {
+        // Left ignored, the pointer shows that nothing can be dropped here.
+        drag->ignore();
+        return true;
+    }
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+    if (type == QEvent::Drop)
+        applyFieldEdits(edits);
+    return true;
+}
+
+void CardWindow::applyFieldEdits(const QList<FieldEdit> &edits)
+{
+    for (const FieldEdit &edit : edits) {
+        if (auto *field = control<EditBox>(edit.field))
+            field->replaceTextAsEdit(edit.text);
+    }
+}
+
 void CardWindow::contextMenuEvent(QContextMenuEvent *event)
 {
     // The controls on the card leave their context menu events to the window;
@@ -247,8 +436,7 @@ void CardWindow::contextMenuEvent(QContextMenuEvent *event)
     }
     if (!m_cardMenu) {
         m_cardMenu = new QMenu(this);
-        connect(m_cardMenu->addAction(QStringLiteral("复制卡片图片")), &QAction::triggered, this,
-                [this] { QGuiApplication::clipboard()->setImage(cardImage()); });
+        m_cardMenu->addActions({m_copyAction, m_saveAction});
     }
     m_cardMenu->popup(event->globalPos());
 }

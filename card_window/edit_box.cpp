@@ -62,19 +62,25 @@ bool isLineBreakOrTab(QChar c)
 
 } // namespace
 
+QString gridHeadingOf(const Rect &fieldRect)
+{
+    for (std::size_t row = 0; row < kLayout.size(); ++row) {
+        const LayoutEntry &entry = kLayout[row];
+        if (entry.kind == ControlKind::TransLabel && entry.rect.top == kHeadingTop
+            && entry.rect.left == fieldRect.left + kHeadingIndent) {
+            return startingCaptionOf(int(row)).toString();
+        }
+    }
+    return {};
+}
+
 QString gridPlaceOf(const Rect &fieldRect)
 {
     const int offset = fieldRect.top - kGridTop;
     if (offset < 0 || offset % kRowPitch != 0 || offset / kRowPitch >= kRowCount)
         return {};
-    for (std::size_t row = 0; row < kLayout.size(); ++row) {
-        const LayoutEntry &entry = kLayout[row];
-        if (entry.kind == ControlKind::TransLabel && entry.rect.top == kHeadingTop
-            && entry.rect.left == fieldRect.left + kHeadingIndent) {
-            return QStringLiteral("第%1行 %2").arg(offset / kRowPitch + 1).arg(startingCaptionOf(int(row)));
-        }
-    }
-    return {};
+    const QString heading = gridHeadingOf(fieldRect);
+    return heading.isEmpty() ? QString() : QStringLiteral("第%1行 %2").arg(offset / kRowPitch + 1).arg(heading);
 }
 
 QString singleLineText(QStringView text)
@@ -250,8 +256,27 @@ void EditBox::endUndoStep()
     }
 }
 
+void EditBox::replaceTextAsEdit(const QString &text)
+{
+    endUndoStep();
+    selectAll();
+    insert(text);
+    endUndoStep();
+}
+
 void EditBox::keyPressEvent(QKeyEvent *event)
 {
+    // The menu key and Shift+F10 open the field's menu at the caret, so that
+    // its entries need no mouse; Qt 6.4 leaves both keys unhandled.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        const QPoint at = cursorRect().center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        contextMenuEvent(&menuEvent);
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         pasteOneLine(QClipboard::Clipboard);
         event->accept();
@@ -271,6 +296,11 @@ void EditBox::contextMenuEvent(QContextMenuEvent *event)
             continue;
         disconnect(action, &QAction::triggered, nullptr, nullptr);
         connect(action, &QAction::triggered, this, [this] { pasteOneLine(QClipboard::Clipboard); });
+    }
+    if (!m_leadingActions.isEmpty()) {
+        QAction *first = menu->actions().value(0);
+        menu->insertActions(first, m_leadingActions);
+        menu->insertSeparator(first);
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

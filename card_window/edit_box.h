@@ -10,6 +10,9 @@ namespace card_window {
 // The accessible name of a field of the editing grid, such as "第2行 Qarnelo币":
 // its grid row and its column heading; empty for a rectangle off the grid.
 QString gridPlaceOf(const Rect &fieldRect);
+// The caption of the heading above the field's grid column, such as "昵称";
+// empty for a rectangle under no heading.
+QString gridHeadingOf(const Rect &fieldRect);
 
 // The text with every tab and every line or paragraph break (CR LF, CR, LF,
 // VT, FF, NEL and the Unicode line and paragraph separators) made one space:
@@ -34,6 +37,12 @@ public:
 
     // The area that takes part in editing: the text line, inside the edge.
     QRect editingRect() const;
+
+    // Entries put at the top of the field's menu, above Qt's own.
+    void setLeadingMenuActions(const QList<QAction *> &actions) { m_leadingActions = actions; }
+    // Replaces the whole text as one user edit would: one change event, and
+    // one step that undo takes back.
+    void replaceTextAsEdit(const QString &text);
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
@@ -62,6 +71,7 @@ private:
     bool m_hasSavedSelection = false;
     // A press on the frame: its moves and release must not select either.
     bool m_pressOnFrame = false;
+    QList<QAction *> m_leadingActions;
 };
 
 } // namespace card_window

@@ -163,6 +163,35 @@ constexpr std::array<int, kLayout.size()> rowsNamedIn(std::string_view LayoutEnt
 inline constexpr std::array<int, kLayout.size()> kParentRows = detail::rowsNamedIn(&LayoutEntry::parent);
 inline constexpr std::array<int, kLayout.size()> kFedRows = detail::rowsNamedIn(&LayoutEntry::feeds);
 
+// A card row's avatar: the picture box and the field that feeds it.
+struct AvatarRow {
+    int field;
+    int box;
+};
+
+namespace detail {
+
+// The picture boxes that fields feed, from the top of the card down.
+constexpr std::array<AvatarRow, 6> avatarRowsTopDown()
+{
+    std::array<AvatarRow, 6> rows{};
+    std::size_t count = 0;
+    for (std::size_t row = 0; row < kLayout.size(); ++row) {
+        const int fed = kFedRows[row];
+        if (fed >= 0 && kLayout[std::size_t(fed)].kind == ControlKind::PicBox && count < rows.size())
+            rows[count++] = {int(row), fed};
+    }
+    std::sort(rows.begin(), rows.end(), [](const AvatarRow &a, const AvatarRow &b) {
+        return kLayout[std::size_t(a.box)].rect.top < kLayout[std::size_t(b.box)].rect.top;
+    });
+    return rows;
+}
+
+} // namespace detail
+
+// The card's six avatar rows, top to bottom.
+inline constexpr std::array<AvatarRow, 6> kAvatarRows = detail::avatarRowsTopDown();
+
 // The controls other code reaches by their role.
 inline constexpr int kCardPictureRow = layoutRowOf("图片框1");
 inline constexpr int kHelpLabelRow = layoutRowOf("透明标签25"); // filled by the title keeper
@@ -330,6 +359,11 @@ static_assert(detail::countOf(ControlKind::Timer) == 1);
 static_assert(detail::settingsCoverKind(kTimerSettings, ControlKind::Timer));
 static_assert(detail::settingsCoverKind(kLabelSettings, ControlKind::TransLabel));
 static_assert(detail::settingsCoverKind(kBoxSettings, ControlKind::PicBox));
+static_assert(std::count_if(kFedRows.begin(), kFedRows.end(), [](int fed) {
+                  return fed >= 0 && kLayout[std::size_t(fed)].kind == ControlKind::PicBox;
+              }) == int(kAvatarRows.size()));
+static_assert(kLayout[std::size_t(kAvatarRows.front().box)].name == "图片框2");
+static_assert(kLayout[std::size_t(kAvatarRows.back().box)].name == "图片框5");
 static_assert(kLayout[std::size_t(kCardPictureRow)].kind == ControlKind::PicBox);
 static_assert(kLayout[std::size_t(kHelpLabelRow)].kind == ControlKind::TransLabel);
 

@@ -95,6 +95,13 @@ void PicBox::setPicture(const QByteArray &bytes)
     update();
 }
 
+std::unique_ptr<pictures::FrameSource> PicBox::animationFromStart() const
+{
+    if (!m_picture)
+        return nullptr;
+    return pictures::makeFrameSource(*m_picture, m_background.rgb());
+}
+
 QList<QSize> PicBox::heldImageSizes() const
 {
     QList<QSize> sizes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card_window/layout_table.h"
+#include "card_window/pictures/frame_source.h"
 #include "card_window/pictures/picture.h"
 
 #include <QByteArray>
@@ -54,6 +55,11 @@ public:
     QList<QSize> heldImageSizes() const;
     // The player of an animated picture, or null.
     const FrameAnimator *animator() const { return m_animator.get(); }
+    // A player of the box's animation of its own, from the first frame, or
+    // null for a still picture or none; the box's player is left alone.
+    std::unique_ptr<pictures::FrameSource> animationFromStart() const;
+    // Where a picture of that size is drawn, by the display mode.
+    QRect targetRect(QSize imageSize) const;
 
 signals:
     void leftButtonPressed(QPoint position, Qt::KeyboardModifiers modifiers);
@@ -69,7 +75,6 @@ private:
     void drawPicture(QPainter &painter, const QImage &picture, QImage &scaled);
     // Draws the animation's prepared frame by the display mode.
     void drawAnimation(QPainter &painter);
-    QRect targetRect(QSize imageSize) const;
     void drawBorder(QPainter &painter) const;
 
     QColor m_background;

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app/title_keeper.h"
 #include "card_editing/field_routines.h"
+#include "card_editing/picture_files.h"
 #include "card_window/card_window.h"
 
 #include <QGuiApplication>
@@ -27,21 +28,23 @@ struct CardFixture {
 
 // Builds and shows the card window wired as start-up wires it, with Qt's
 // catalogue of the system locale, counting the change events and ticks that
-// reach the handlers.
-inline std::unique_ptr<CardFixture> buildCardWindow()
+// reach the handlers. Avatars load from the base directory, by default the
+// working directory.
+inline std::unique_ptr<CardFixture> buildCardWindow(const QByteArray &baseDirectory = QByteArray())
 {
     shell::installQtTranslation(QLocale::system());
     auto fixture = std::make_unique<CardFixture>();
     CardFixture *counts = fixture.get();
     card_window::CardWindowHandlers handlers;
-    handlers.changed = [counts](card_window::CardWindow &window, card_window::EditBox &field) {
+    handlers.changed = [counts, baseDirectory](card_window::CardWindow &window, card_window::EditBox &field) {
         ++counts->changeEvents;
-        card_editing::runFieldRoutine(window, field, QByteArray());
+        card_editing::runFieldRoutine(window, field, baseDirectory);
     };
     handlers.tick = [counts](card_window::CardWindow &window) {
         ++counts->ticks;
         shell::keepTitleAndHelpText(window, shell::globals().titleCopy);
     };
+    card_editing::bindPictureFiles(handlers, [baseDirectory] { return baseDirectory; });
     fixture->window = card_window::CardWindow::buildAndShow(std::move(handlers));
     return fixture;
 }

@@ -31,7 +31,7 @@ QMenu *openMenu()
 
 bool isCardMenu(const QMenu *menu)
 {
-    return menu && menu->actions().size() == 1 && menu->actions().first()->text() == kCopyEntry;
+    return menu && !menu->actions().isEmpty() && menu->actions().first()->text() == kCopyEntry;
 }
 
 void closeOpenMenu()

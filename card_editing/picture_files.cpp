@@ -1,0 +1,140 @@
+#include "card_editing/picture_files.h"
+
+#include "card_editing/avatar_loading.h"
+#include "card_window/edit_box.h"
+#include "card_window/layout_table.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace card_editing {
+
+namespace {
+
+// The parts of an absolute path between its separators, "." and empty parts
+// left out and ".." taking the part before it back, as the kernel reads a
+// path without links.
+std::optional<QList<QByteArray>> pathParts(QByteArrayView path)
+{
+    if (!path.startsWith('/'))
+        return std::nullopt;
+    QList<QByteArray> parts;
+    for (const QByteArray &part : path.toByteArray().split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts.append(part);
+    }
+    return parts;
+}
+
+bool isFolder(const QByteArray &path)
+{
+    struct stat status {};
+    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The bytes of a local file's path as the URL carries them: percent-encoded
+// bytes stay bytes, where decoding the URL as text would replace any that are
+// not UTF-8.
+std::optional<QByteArray> localFileBytes(const QUrl &url)
+{
+    if (!url.isLocalFile() || !url.host().isEmpty())
+        return std::nullopt;
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+}
+
+// The card row (0 to 5) whose avatar field or avatar picture the control is,
+// or -1.
+int avatarRowOf(QStringView control)
+{
+    const int layoutRow = card_window::layoutRowOf(control.toString().toStdString());
+    for (std::size_t row = 0; row < card_window::kAvatarRows.size(); ++row) {
+        const card_window::AvatarRow &avatar = card_window::kAvatarRows[row];
+        if (layoutRow >= 0 && (avatar.field == layoutRow || avatar.box == layoutRow))
+            return int(row);
+    }
+    return -1;
+}
+
+QString avatarFieldOfRow(std::size_t row)
+{
+    const std::string_view name = card_window::kLayout[std::size_t(card_window::kAvatarRows[row].field)].name;
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+} // namespace
+
+std::optional<QString> relativeFieldText(QByteArrayView baseDirectory, QByteArrayView path)
+{
+    const auto base = pathParts(baseDirectory);
+    const auto target = pathParts(path);
+    if (!base || !target || target->isEmpty())
+        return std::nullopt;
+    qsizetype shared = 0;
+    while (shared < base->size() && shared < target->size() && (*base)[shared] == (*target)[shared])
+        ++shared;
+    QByteArray relative;
+    for (qsizetype i = shared; i < base->size(); ++i)
+        relative += "../";
+    relative += target->sliced(shared).join('/');
+    // The field holds text and loading encodes it again: bytes that do not
+    // come back the same would name another file.
+    const QString text = QFile::decodeName(relative);
+    if (QFile::encodeName(text) != relative)
+        return std::nullopt;
+    return text;
+}
+
+bool takesPictureFiles(QStringView control)
+{
+    return avatarRowOf(control) >= 0;
+}
+
+QList<card_window::FieldEdit> picturePlacement(QByteArrayView baseDirectory, QStringView control,
+                                               const QList<QUrl> &files)
+{
+    const int firstRow = avatarRowOf(control);
+    if (firstRow < 0)
+        return {};
+    QList<card_window::FieldEdit> edits;
+    for (const QUrl &file : files) {
+        const auto path = localFileBytes(file);
+        if (!path || isFolder(*path))
+            return {};
+        const auto text = relativeFieldText(baseDirectory, *path);
+        if (!text)
+            return {};
+        const std::size_t row = std::size_t(firstRow) + std::size_t(edits.size());
+        if (row < card_window::kAvatarRows.size())
+            edits.append({avatarFieldOfRow(row), *text});
+    }
+    return edits;
+}
+
+QString pictureDialogFolder(QByteArrayView baseDirectory, QStringView typedName)
+{
+    const QByteArray path = avatarPath(baseDirectory, typedName);
+    struct stat status {};
+    if (!typedName.isEmpty() && ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode))
+        return QFile::decodeName(path.left(path.lastIndexOf('/') + 1));
+    return QFile::decodeName(baseDirectory.toByteArray());
+}
+
+void bindPictureFiles(card_window::CardWindowHandlers &handlers, std::function<QByteArray()> baseDirectory)
+{
+    handlers.takesPictureFiles = takesPictureFiles;
+    handlers.picturePlacement = [baseDirectory](QStringView control, const QList<QUrl> &files) {
+        return picturePlacement(baseDirectory(), control, files);
+    };
+    handlers.pictureFolder = [baseDirectory](const card_window::EditBox &field) {
+        return pictureDialogFolder(baseDirectory(), field.text());
+    };
+}
+
+} // namespace card_editing

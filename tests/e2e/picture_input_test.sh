@@ -1,0 +1,107 @@
+# Pictures from outside the program's folder: a real drag from a second
+# program (drag_source, as a file manager) onto the avatar field of card
+# row 1 and onto the card avatar of row 2, a web address refused on row 4,
+# and "选择图片…" through the real file dialog for row 3, reached by keyboard.
+# Each accepted file shows on its row at once.
+source "$(dirname "$0")/desktop.sh"
+
+# 32 x 32 pictures of one colour each, in a folder away from the program's.
+pictures="$E2E_TMP/pictures"
+mkdir -p "$pictures"
+base64 -d >"$pictures/red.png" <<<'iVBORw0KGgoAAAANSUhEUgAAACAAAAAgCAIAAAD8GO2jAAAAKklEQVR42mM4IWdEU8QwasGoBaMWjFowasGoBaMWjFowasGoBaMWDBULAPInYD1jOU9wAAAAAElFTkSuQmCC'
+base64 -d >"$pictures/green.png" <<<'iVBORw0KGgoAAAANSUhEUgAAACAAAAAgCAIAAAD8GO2jAAAAKklEQVR42mOQW2BDU8QwasGoBaMWjFowasGoBaMWjFowasGoBaMWDBULAHdh6C4jQkXkAAAAAElFTkSuQmCC'
+base64 -d >"$pictures/blue.png" <<<'iVBORw0KGgoAAAANSUhEUgAAACAAAAAgCAIAAAD8GO2jAAAAKklEQVR42mPQsLlEU8QwasGoBaMWjFowasGoBaMWjFowasGoBaMWDBULAJyE2D3SaFc7AAAAAElFTkSuQmCC'
+red='#c81e32'
+green='#1ea03c'
+blue='#283cd2'
+
+start_desktop 1920x1080
+open_card_window
+empty=$("$SCREEN_PIXELS" $((x + 22)) $((y + 96)) 1 1)
+
+# row_colours ROW: the distinct colours of card row ROW's avatar.
+row_colours() {
+  "$SCREEN_PIXELS" $((x + 22)) $((y + 96 + 37 * ($1 - 1))) 24 24 | sort -u
+}
+
+# expect_row ROW COLOUR: waits up to 5 seconds for the avatar to show it.
+expect_row() {
+  for _ in $(seq 100); do
+    [ "$(row_colours "$1")" = "$2" ] && return 0
+    sleep 0.05
+  done
+  # Tells a drop that never arrived from a load that failed.
+  echo "the field of row $1 has $("$SCREEN_PIXELS" $((x + 10)) $((y + 386 + 24 * ($1 - 1))) 68 17 | grep -vc '#ffffff') inked pixels" >&2
+  fail "row $1 shows $(row_colours "$1" | tr '\n' ' ') instead of $2"
+}
+
+# drag_to TARGET_X TARGET_Y FILE...: the second program drags the files
+# from its window to that point of the card window and drops them there;
+# sets dropped to what it printed ("copied" or "refused").
+drag_to() {
+  local target_x=$((x + $1)) target_y=$((y + $2))
+  shift 2
+  "$DRAG_SOURCE" "$@" >"$E2E_TMP/drag.out" 2>/dev/null &
+  local source_pid=$!
+  local source source_x source_y
+  source=$(wait_for_window "drag source")
+  read -r source_x source_y _ _ <<<"$(client_geometry "$source")"
+  source_x=$((source_x + 60))
+  source_y=$((source_y + 60))
+  xdotool mousemove "$source_x" "$source_y" mousedown 1
+  sleep 0.3
+  # In steps, so that both programs follow the drag across the screen.
+  local step
+  for step in $(seq 20); do
+    xdotool mousemove $((source_x + (target_x - source_x) * step / 20)) $((source_y + (target_y - source_y) * step / 20))
+    sleep 0.05
+  done
+  # Qt sends the next position only once the target answered the last one:
+  # a few small moves over the target, apart, leave its answer for there.
+  for step in 1 2 1 0; do
+    xdotool mousemove $((target_x + step)) "$target_y"
+    sleep 0.25
+  done
+  xdotool mouseup 1
+  dropped=
+  for _ in $(seq 100); do
+    dropped=$(head -n1 "$E2E_TMP/drag.out")
+    [ -n "$dropped" ] && break
+    sleep 0.05
+  done
+  kill "$source_pid" 2>/dev/null || true
+  wait "$source_pid" 2>/dev/null || true
+}
+
+echo "-- a file dragged onto the avatar field of row 1"
+drag_to 44 394 "$pictures/red.png"
+[ "$dropped" = copied ] || fail "the field did not take the file: '$dropped'"
+expect_row 1 "$red"
+
+echo "-- a file dragged onto the card avatar of row 2"
+drag_to 34 145 "$pictures/green.png"
+[ "$dropped" = copied ] || fail "the card avatar did not take the file: '$dropped'"
+expect_row 2 "$green"
+
+echo "-- a web address is refused"
+drag_to 44 466 "https://example.org/a.png"
+[ "$dropped" = refused ] || fail "the web address was taken: '$dropped'"
+[ "$(row_colours 4)" = "$empty" ] || fail "row 4 changed"
+
+echo "-- 选择图片… through the real dialog, by keyboard alone"
+focus_window "$window"
+xdotool mousemove $((x + 44)) $((y + 394 + 48)) click 1
+xdotool key Menu
+sleep 0.5
+xdotool key Down Return
+dialog=$(wait_for_window "选择头像图片")
+focus_window "$dialog"
+xdotool key ctrl+a
+xdotool type --delay 20 "$pictures/blue.png"
+xdotool key Return
+expect_row 3 "$blue"
+expect_row 1 "$red"
+
+focus_window "$window"
+close_with_escape
+echo "passed"

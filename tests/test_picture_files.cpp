@@ -1,0 +1,133 @@
+#include "card_editing/picture_files.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using card_window::FieldEdit;
+
+namespace {
+
+QUrl fileUrl(const QByteArray &path)
+{
+    // Percent-encoded bytes, as a file manager puts a path in a drag.
+    return QUrl(QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/")));
+}
+
+} // namespace
+
+class TestPictureFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void relativeText_data();
+    void relativeText();
+    void placement_data();
+    void placement();
+    void dialogFolder();
+};
+
+void TestPictureFiles::relativeText_data()
+{
+    QTest::addColumn<QByteArray>("base");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("text"); // null: refused
+
+    QTest::newRow("inside") << QByteArray("/opt/card/bin/") << QByteArray("/opt/card/bin/me.png") << u"me.png"_qs;
+    QTest::newRow("in a subfolder") << QByteArray("/opt/card/bin/") << QByteArray("/opt/card/bin/pics/me.png")
+                                    << u"pics/me.png"_qs;
+    QTest::newRow("beside") << QByteArray("/opt/card/bin/") << QByteArray("/opt/card/share/me.png")
+                            << u"../share/me.png"_qs;
+    QTest::newRow("far") << QByteArray("/home/me/.local/bin/") << QByteArray("/home/me/Pictures/me.png")
+                         << u"../../Pictures/me.png"_qs;
+    QTest::newRow("other tree") << QByteArray("/usr/bin/") << QByteArray("/home/me/Pictures/me.png")
+                                << u"../../home/me/Pictures/me.png"_qs;
+    QTest::newRow("base at the root") << QByteArray("/") << QByteArray("/tmp/me.png") << u"tmp/me.png"_qs;
+    QTest::newRow("dots and doubled separators") << QByteArray("/opt/card/bin/")
+                                                 << QByteArray("/opt/card/./lib/..//bin/me.png") << u"me.png"_qs;
+    QTest::newRow("a name like the folder's") << QByteArray("/opt/card/bin/") << QByteArray("/opt/card/binary.png")
+                                              << u"../binary.png"_qs;
+    QTest::newRow("Chinese names") << QByteArray("/opt/卡片/") << QByteArray("/home/我/头像.png")
+                                   << u"../../home/我/头像.png"_qs;
+    QTest::newRow("program folder not UTF-8, file inside")
+        << QByteArray("/tmp/card\xff/") << QByteArray("/tmp/card\xff/pics/me.png") << u"pics/me.png"_qs;
+    QTest::newRow("program folder not UTF-8, file outside")
+        << QByteArray("/tmp/card\xff/bin/") << QByteArray("/home/me.png") << u"../../../home/me.png"_qs;
+    QTest::newRow("file in a folder not UTF-8") << QByteArray("/opt/card/") << QByteArray("/tmp/\xff\xfe/me.png")
+                                                << QString();
+    QTest::newRow("relative path") << QByteArray("/opt/card/") << QByteArray("me.png") << QString();
+    QTest::newRow("the root itself") << QByteArray("/opt/card/") << QByteArray("/") << QString();
+}
+
+void TestPictureFiles::relativeText()
+{
+    QFETCH(QByteArray, base);
+    QFETCH(QByteArray, path);
+    QFETCH(QString, text);
+
+    const auto relative = card_editing::relativeFieldText(base, path);
+    QCOMPARE(relative.has_value(), !text.isNull());
+    if (relative)
+        QCOMPARE(*relative, text);
+}
+
+void TestPictureFiles::placement_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QList<QUrl>>("files");
+    QTest::addColumn<QList<FieldEdit>>("edits");
+
+    const QList<QUrl> three{fileUrl("/pics/a.png"), fileUrl("/pics/b.gif"), fileUrl("/pics/c.jpg")};
+    QTest::newRow("one file on the field of row 1")
+        << u"编辑框30"_qs << QList<QUrl>{fileUrl("/pics/a.png")} << QList<FieldEdit>{{u"编辑框30"_qs, u"../pics/a.png"_qs}};
+    QTest::newRow("one file on the avatar of row 4")
+        << u"图片框7"_qs << QList<QUrl>{fileUrl("/pics/a.png")} << QList<FieldEdit>{{u"编辑框27"_qs, u"../pics/a.png"_qs}};
+    QTest::newRow("three files from row 2 on, in card order")
+        << u"图片框3"_qs << three
+        << QList<FieldEdit>{{u"编辑框29"_qs, u"../pics/a.png"_qs},
+                            {u"编辑框28"_qs, u"../pics/b.gif"_qs},
+                            {u"编辑框27"_qs, u"../pics/c.jpg"_qs}};
+    QTest::newRow("three files on row 5: up to row 6")
+        << u"编辑框26"_qs << three
+        << QList<FieldEdit>{{u"编辑框26"_qs, u"../pics/a.png"_qs}, {u"编辑框25"_qs, u"../pics/b.gif"_qs}};
+    QTest::newRow("web address") << u"编辑框30"_qs << QList<QUrl>{QUrl(u"https://example.org/a.png"_qs)}
+                                 << QList<FieldEdit>{};
+    QTest::newRow("file on another host") << u"编辑框30"_qs << QList<QUrl>{QUrl(u"file://server/pics/a.png"_qs)}
+                                          << QList<FieldEdit>{};
+    QTest::newRow("a web address among files")
+        << u"编辑框30"_qs << QList<QUrl>{fileUrl("/pics/a.png"), QUrl(u"https://example.org/b.png"_qs)}
+        << QList<FieldEdit>{};
+    QTest::newRow("folder") << u"编辑框30"_qs << QList<QUrl>{fileUrl(QFile::encodeName(QDir::tempPath()))}
+                            << QList<FieldEdit>{};
+    QTest::newRow("name not UTF-8") << u"编辑框30"_qs << QList<QUrl>{fileUrl("/pics/\xff.png")} << QList<FieldEdit>{};
+    QTest::newRow("nickname field") << u"编辑框1"_qs << QList<QUrl>{fileUrl("/pics/a.png")} << QList<FieldEdit>{};
+    QTest::newRow("card picture") << u"图片框1"_qs << QList<QUrl>{fileUrl("/pics/a.png")} << QList<FieldEdit>{};
+}
+
+void TestPictureFiles::placement()
+{
+    QFETCH(QString, control);
+    QFETCH(QList<QUrl>, files);
+    QFETCH(QList<FieldEdit>, edits);
+
+    QCOMPARE(card_editing::picturePlacement("/program/", control, files), edits);
+}
+
+void TestPictureFiles::dialogFolder()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    QVERIFY(QDir(base.path()).mkdir(u"pics"_qs));
+    QFile picture(base.filePath(u"pics/me.png"_qs));
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.close();
+    const QByteArray baseBytes = QFile::encodeName(base.path() + u'/');
+
+    QCOMPARE(card_editing::pictureDialogFolder(baseBytes, u"pics/me.png"), base.path() + u"/pics/"_qs);
+    QCOMPARE(card_editing::pictureDialogFolder(baseBytes, u"pics/missing.png"), base.path() + u'/');
+    QCOMPARE(card_editing::pictureDialogFolder(baseBytes, u"pics"), base.path() + u'/');
+    QCOMPARE(card_editing::pictureDialogFolder(baseBytes, u""), base.path() + u'/');
+}
+
+QTEST_GUILESS_MAIN(TestPictureFiles)
+#include "test_picture_files.moc"
