@@ -211,6 +211,22 @@ std::vector<std::pair<const char *, std::pair<Kind, still_fixtures::Bytes>>> goo
         dib.topDown = true;
         files.push_back({"bitmap top-down", {Kind::Bitmap, still_fixtures::bitmapFile(dib)}});
     }
+    {
+        Dib dib = smallDib(16, 5, 3);
+        dib.compression = 3;
+        dib.masks = {0xf800, 0x07e0, 0x001f};
+        for (std::uint32_t &pixel : dib.pixels)
+            pixel &= 0xffff;
+        files.push_back({"bitmap 16 bits, bit fields", {Kind::Bitmap, still_fixtures::bitmapFile(dib)}});
+        dib = smallDib(32, 5, 3);
+        dib.compression = 6;
+        dib.masks = {0xff0000, 0xff00, 0xff, 0xff000000u};
+        files.push_back({"bitmap 32 bits, alpha bit fields", {Kind::Bitmap, still_fixtures::bitmapFile(dib)}});
+        dib.compression = 3;
+        dib.headerSize = 124;
+        dib.masks = {0x3ff00000, 0xffc00, 0x3ff, 0xc0000000u};
+        files.push_back({"bitmap 32 bits, 10-bit fields in a V5 header", {Kind::Bitmap, still_fixtures::bitmapFile(dib)}});
+    }
     files.push_back({"icon, two entries", {Kind::Icon, still_fixtures::iconFile({iconEntry(smallDib(8, 16, 16), 0),
                                                                           iconEntry(smallDib(4, 32, 32), 16)})}});
     files.push_back({"icon 32 bits", {Kind::Icon, still_fixtures::iconFile({iconEntry(smallDib(32, 8, 8), 0)})}});
@@ -302,6 +318,38 @@ void TestHostilePictures::nothing_data()
         still_fixtures::Bytes bytes = bitmapHeader(4, 4, 24);
         bytes.resize(14);
         add("bitmap, file header only", Kind::Bitmap, bytes);
+    }
+    // Bit fields: sizes past the caps or the data, masks that break the rules
+    // or lie past the data.
+    const auto bitFields = [](std::int32_t width, std::int32_t height, int bits, std::uint32_t compression,
+                              std::vector<std::uint32_t> masks, std::uint32_t headerSize = 40, std::size_t extra = 64) {
+        still_fixtures::Writer w;
+        const std::uint32_t dataOffset = 14 + std::max<std::uint32_t>(headerSize, 40 + 4 * std::uint32_t(masks.size()));
+        w.u8('B').u8('M').u32(0).u16(0).u16(0).u32(dataOffset);
+        w.u32(headerSize).i32(width).i32(height).u16(1).u16(unsigned(bits)).u32(compression).u32(0).i32(0).i32(0).u32(0).u32(0);
+        for (std::uint32_t mask : masks)
+            w.u32(mask);
+        // The rest of a longer header, up to the V5 header's 124 bytes.
+        if (headerSize > 40 + 4 * masks.size())
+            w.zeros(std::min<std::size_t>(headerSize, 124) - 40 - 4 * masks.size());
+        w.zeros(extra);
+        return w.bytes;
+    };
+    const std::vector<std::uint32_t> rgb565 = {0xf800, 0x07e0, 0x001f};
+    const std::vector<std::uint32_t> argb = {0xff0000, 0xff00, 0xff, 0xff000000u};
+    add("bit fields 65536 x 65536 at 32 bits", Kind::Bitmap, bitFields(65536, 65536, 32, 6, argb));
+    add("bit fields 16384 x 16384 at 16 bits (past the pixel cap)", Kind::Bitmap, bitFields(16384, 16384, 16, 3, rgb565));
+    add("bit fields 8192 x 8192 at 16 bits, no data", Kind::Bitmap, bitFields(8192, 8192, 16, 3, rgb565));
+    add("bit fields 4096 x 4096 at 32 bits in a V5 header, no data", Kind::Bitmap, bitFields(4096, -4096, 32, 3, argb, 124));
+    add("bit fields height INT32_MIN", Kind::Bitmap, bitFields(5, std::numeric_limits<std::int32_t>::min(), 32, 3, argb, 124));
+    add("bit fields, every mask 0xffffffff", Kind::Bitmap, bitFields(4, 4, 32, 6, {~0u, ~0u, ~0u, ~0u}));
+    add("bit fields, masks of one bit each place", Kind::Bitmap, bitFields(4, 4, 32, 6, {0x11111111u, 0x22222222u, 0x44444444u, 0x88888888u}));
+    add("bit fields, 16-bit masks past the pixel", Kind::Bitmap, bitFields(4, 4, 16, 3, {0xf80000, 0x07e000, 0x001f00}));
+    add("bit fields, header size 0xffffffff", Kind::Bitmap, bitFields(4, 4, 32, 3, argb, 0xffffffffu, 0));
+    {
+        still_fixtures::Bytes bytes = bitFields(4, 4, 32, 6, argb, 40, 0);
+        bytes.resize(14 + 40 + 14);
+        add("alpha bit fields, masks cut short", Kind::Bitmap, bytes);
     }
 
     // Icons: counts and offsets past the end, entries with hostile headers.

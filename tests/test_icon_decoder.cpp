@@ -113,8 +113,6 @@ private slots:
     void decodes();
     void rejects_data();
     void rejects();
-    void iconsAndCursorsAreMasked_data();
-    void iconsAndCursorsAreMasked();
     void pngEntry();
 };
 
@@ -388,30 +386,6 @@ void TestIconDecoder::rejects()
     QFETCH(QByteArray, bytes);
     QVERIFY(!pictures::decodeIcon(span(bytes)));
     QVERIFY(!pictures::decodePicture(span(bytes)));
-}
-
-void TestIconDecoder::iconsAndCursorsAreMasked_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("format");
-    QTest::newRow("icon") << toByteArray(oneEntryIcon(4, 16, 16, 1)) << int(pictures::PictureFormat::Icon);
-    QTest::newRow("cursor") << toByteArray(oneEntryIcon(4, 16, 16, 2)) << int(pictures::PictureFormat::Cursor);
-}
-
-// Through the whole set-picture path: recognised, decoded with transparent
-// pixels at alpha 0, and drawn masked over the box's background.
-void TestIconDecoder::iconsAndCursorsAreMasked()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(int, format);
-    const auto picture = pictures::decodePicture(span(bytes));
-    QVERIFY(picture);
-    QCOMPARE(int(picture->format), format);
-    QCOMPARE(pictures::compositingOf(picture->format), pictures::Compositing::Blend);
-    QCOMPARE(picture->image.width, 16);
-    QCOMPARE(picture->image.pixel(0, 0) >> 24, 0u);
-    QCOMPARE(picture->image.pixel(5, 0) >> 24, 0u);
-    QCOMPARE(picture->image.pixel(5, 3) >> 24, 255u);
 }
 
 void TestIconDecoder::pngEntry()

@@ -1,6 +1,8 @@
 #include "card_window/pictures/picture.h"
 
+#include "card_window/pictures/decoders.h"
 #include "tests/picture_fixtures.h"
+#include "tests/still_fixtures.h"
 #include "tests/webp_fixtures.h"
 
 #include <QMap>
@@ -14,6 +16,8 @@
 using pictures::PictureFormat;
 
 Q_DECLARE_METATYPE(fixtures::JpegKind)
+using StillDecoderPointer = std::optional<pictures::Image> (*)(pictures::Bytes);
+Q_DECLARE_METATYPE(StillDecoderPointer)
 
 namespace {
 
@@ -36,6 +40,60 @@ int channelOf(std::uint32_t pixel, int shift)
 {
     return int((pixel >> shift) & 0xff);
 }
+
+// Small files of the formats our own decoders read, for the table below.
+std::vector<std::uint8_t> bitmapBytes()
+{
+    still_fixtures::Dib dib;
+    dib.bits = 4;
+    dib.width = 5;
+    dib.height = 3;
+    dib.palette = {0x000000, 0xff0000, 0x00ff00, 0x0000ff};
+    dib.pixels = {0, 1, 2, 3, 0, 3, 2, 1, 0, 1, 2, 3, 3, 3, 3};
+    return still_fixtures::bitmapFile(dib);
+}
+
+std::vector<std::uint8_t> iconBytes(std::uint16_t type)
+{
+    still_fixtures::Dib dib;
+    dib.bits = 8;
+    dib.width = 16;
+    dib.height = 16;
+    for (std::uint32_t i = 0; i < 256; ++i)
+        dib.palette.push_back(i * 0x010203u & 0xffffffu);
+    std::vector<bool> mask;
+    for (int i = 0; i < 256; ++i) {
+        dib.pixels.push_back(std::uint32_t(i * 7 % 256));
+        mask.push_back(i % 16 == 0 || i < 16);
+    }
+    still_fixtures::IconEntry entry;
+    entry.width = 16;
+    entry.height = 16;
+    entry.image = still_fixtures::iconBitmapImage(dib, mask);
+    return still_fixtures::iconFile({entry}, type);
+}
+
+std::vector<std::uint8_t> pcxBytes(int bitsPerPixel)
+{
+    still_fixtures::Pcx pcx;
+    pcx.version = bitsPerPixel == 8 ? 5 : 3;
+    pcx.bitsPerPixel = std::uint8_t(bitsPerPixel);
+    pcx.xMax = 10;
+    pcx.yMax = 2;
+    pcx.bytesPerLine = bitsPerPixel == 8 ? 12 : 2;
+    for (int y = 0; y < 3; ++y) {
+        still_fixtures::Bytes line;
+        for (int i = 0; i < pcx.bytesPerLine; ++i)
+            line.push_back(std::uint8_t(0x5a ^ (y * 0x31) ^ (i * 0x17)));
+        pcx.lines.push_back(line);
+    }
+    if (bitsPerPixel == 8)
+        for (std::uint32_t i = 0; i < 256; ++i)
+            pcx.palette.push_back(i * 0x030507u & 0xffffffu);
+    return still_fixtures::pcxFile(pcx);
+}
+
+using StillDecoder = StillDecoderPointer;
 
 // Catches anything written to the process's standard error while it lives.
 class StderrCapture {
@@ -158,6 +216,8 @@ class TestPictures : public QObject {
 private slots:
     void recognizesFormatByFirstBytes_data();
     void recognizesFormatByFirstBytes();
+    void decodePictureUsesTheFormatsDecoder_data();
+    void decodePictureUsesTheFormatsDecoder();
     void decodesPng_data();
     void decodesPng();
     void decodesJpeg_data();
@@ -209,6 +269,53 @@ void TestPictures::recognizesFormatByFirstBytes()
     QFETCH(int, format);
     const auto recognized = pictures::recognizeFormat(bytesOf(bytes));
     QCOMPARE(recognized ? int(*recognized) : -1, format);
+}
+
+void TestPictures::decodePictureUsesTheFormatsDecoder_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("compositing");
+    QTest::addColumn<StillDecoder>("decoder");
+    const auto blend = int(pictures::Compositing::Blend);
+    const auto opaque = int(pictures::Compositing::Opaque);
+    // Bitmaps are opaque but where an alpha mask gives alpha; an icon's mask
+    // gives alpha 0.
+    QTest::newRow("bitmap") << toArray(bitmapBytes()) << int(PictureFormat::Bitmap) << blend
+                            << StillDecoder(pictures::decodeBitmap);
+    QTest::newRow("icon") << toArray(iconBytes(1)) << int(PictureFormat::Icon) << blend
+                          << StillDecoder(pictures::decodeIcon);
+    QTest::newRow("cursor") << toArray(iconBytes(2)) << int(PictureFormat::Cursor) << blend
+                            << StillDecoder(pictures::decodeIcon);
+    QTest::newRow("PCX, 256 colours") << toArray(pcxBytes(8)) << int(PictureFormat::Pcx256) << opaque
+                                      << StillDecoder(pictures::decodePcx);
+    QTest::newRow("PCX, 2 colours") << toArray(pcxBytes(1)) << int(PictureFormat::Pcx2) << opaque
+                                    << StillDecoder(pictures::decodePcx);
+}
+
+// The set-picture path recognises each format, gives it the compositing the
+// box needs, and shows exactly what the format's own decoder (tested in its
+// own suite) makes of the bytes.
+void TestPictures::decodePictureUsesTheFormatsDecoder()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, format);
+    QFETCH(int, compositing);
+    QFETCH(StillDecoder, decoder);
+    const auto picture = pictures::decodePicture(bytesOf(bytes));
+    QVERIFY(picture);
+    QCOMPARE(int(picture->format), format);
+    QCOMPARE(int(pictures::compositingOf(picture->format)), compositing);
+    const auto image = decoder(bytesOf(bytes));
+    QVERIFY(image);
+    QCOMPARE(picture->image.width, image->width);
+    QCOMPARE(picture->image.height, image->height);
+    QVERIFY(picture->image.pixels == image->pixels);
+    if (pictures::PictureFormat(format) == PictureFormat::Icon || pictures::PictureFormat(format) == PictureFormat::Cursor) {
+        QCOMPARE(picture->image.pixel(0, 0) >> 24, 0u);
+        QCOMPARE(picture->image.pixel(5, 0) >> 24, 0u);
+        QCOMPARE(picture->image.pixel(5, 3) >> 24, 255u);
+    }
 }
 
 void TestPictures::decodesPng_data()
