@@ -1,5 +1,6 @@
 #include "card_window/pictures/picture.h"
 
+#include "card_window/pictures/area_scaler.h"
 #include "card_window/pictures/decoders.h"
 #include "tests/picture_fixtures.h"
 #include "tests/still_fixtures.h"
@@ -10,6 +11,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
@@ -223,6 +226,8 @@ private slots:
     void decodesJpeg_data();
     void decodesJpeg();
     void showsTheTopOfATruncatedJpeg();
+    void scaledJpegAveragesLikeTheFullOne_data();
+    void scaledJpegAveragesLikeTheFullOne();
     void turnsJpegUpright_data();
     void turnsJpegUpright();
     void rejectsBadBytes_data();
@@ -476,6 +481,70 @@ const QByteArray &quadrantJpeg()
 }
 
 } // namespace
+
+void TestPictures::scaledJpegAveragesLikeTheFullOne_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("scaledWidth");
+    QTest::addColumn<int>("scaledHeight");
+    // A photo-like picture: gradients under waves of about 100 pixels.
+    const fixtures::SampleSource photo = [](int x, int y, int component) {
+        const double wave = 30 * std::sin(x * 0.07 + component) * std::cos(y * 0.05 - component);
+        return std::uint8_t(std::clamp(60 + x * 0.2 + y * 0.3 * (component + 1) + wave, 0.0, 255.0));
+    };
+    const auto jpeg = [&](fixtures::JpegKind kind, int width, int height) {
+        return fixtures::encodeJpeg(kind, width, height, photo, 90);
+    };
+    // 1/8 leaves 100 x 75, still over 24 x 24.
+    QTest::newRow("colour 800 x 600, an eighth") << jpeg(fixtures::JpegKind::Colour, 800, 600) << 100 << 75;
+    QTest::newRow("progressive 800 x 600, an eighth") << jpeg(fixtures::JpegKind::Progressive, 800, 600) << 100 << 75;
+    QTest::newRow("grey 800 x 336, an eighth") << jpeg(fixtures::JpegKind::Grey, 800, 336) << 100 << 42;
+    // 1/8 of 152 would be 19 high: a quarter, 38, is the smallest that covers 24.
+    QTest::newRow("colour 640 x 152, a quarter") << jpeg(fixtures::JpegKind::Colour, 640, 152) << 160 << 38;
+    QTest::newRow("colour 90 x 60, a half") << jpeg(fixtures::JpegKind::Colour, 90, 60) << 45 << 30;
+    QTest::newRow("colour 40 x 30, full size") << jpeg(fixtures::JpegKind::Colour, 40, 30) << 40 << 30;
+    // Sides the scale does not divide end in a partial block: allowed where
+    // the shift it brings is under a sixteenth of a box pixel, else the next
+    // larger scale, or full size.
+    QTest::newRow("colour 3073 x 1600, an eighth") << jpeg(fixtures::JpegKind::Colour, 3073, 1600) << 385 << 200;
+    QTest::newRow("colour 3073 x 1601, a quarter") << jpeg(fixtures::JpegKind::Colour, 3073, 1601) << 769 << 401;
+    QTest::newRow("colour 640 x 150, a half") << jpeg(fixtures::JpegKind::Colour, 640, 150) << 320 << 75;
+    QTest::newRow("grey 801 x 333, full size") << jpeg(fixtures::JpegKind::Grey, 801, 333) << 801 << 333;
+    QTest::newRow("CMYK 400 x 240, full size") << jpeg(fixtures::JpegKind::Cmyk, 400, 240) << 400 << 240;
+    // Stored 150 x 640 and turned a quarter: upright 640 wide, so the scale
+    // is chosen on the upright sides.
+    QTest::newRow("sideways 152 x 640, a quarter")
+        << fixtures::withApp1(jpeg(fixtures::JpegKind::Colour, 152, 640), fixtures::exifOrientationBlock(6, false)) << 160
+        << 38;
+}
+
+// Decoded at the smallest DCT scale that covers the box, a JPEG averaged to
+// the box's 24 x 24 is within 2 per channel of the full-size one averaged.
+void TestPictures::scaledJpegAveragesLikeTheFullOne()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, scaledWidth);
+    QFETCH(int, scaledHeight);
+    constexpr int kBox = 24;
+    const auto full = pictures::decodeJpeg(bytesOf(bytes));
+    const auto scaled = pictures::decodeJpeg(bytesOf(bytes), pictures::MinimumSize{kBox, kBox});
+    QVERIFY(full && scaled);
+    QCOMPARE(scaled->width, scaledWidth);
+    QCOMPARE(scaled->height, scaledHeight);
+    const auto average = [](const pictures::Image &image) {
+        pictures::Image small = *pictures::allocateImage(kBox, kBox);
+        const pictures::PixelRect whole{0, 0, image.width, image.height};
+        pictures::AreaScaler(whole, kBox, kBox, pictures::AreaScaler::Filter::Average).update(image, whole, small);
+        return small;
+    };
+    const pictures::Image fromFull = average(*full);
+    const pictures::Image fromScaled = average(*scaled);
+    int largest = 0;
+    for (std::size_t i = 0; i < fromFull.pixels.size(); ++i)
+        for (int shift : {16, 8, 0})
+            largest = std::max(largest, std::abs(channelOf(fromFull.pixels[i], shift) - channelOf(fromScaled.pixels[i], shift)));
+    QVERIFY2(largest <= 2, qPrintable(QStringLiteral("a channel differs by %1").arg(largest)));
+}
 
 void TestPictures::turnsJpegUpright_data()
 {
