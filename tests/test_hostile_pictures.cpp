@@ -3,12 +3,16 @@
 // and good files cut at every length. Each gives no picture, through the
 // decoder and through the whole set-picture path, without a crash and
 // without a large allocation (the caps are checked before any pixel memory
-// is asked for).
+// is asked for). A GIF cut short keeps the frames it holds, so a cut GIF
+// need only play without touching memory it should not.
 
 #include "card_window/pictures/decoders.h"
+#include "card_window/pictures/gif.h"
+#include "card_window/pictures/gif_player.h"
 #include "card_window/pictures/webp.h"
 #include "card_window/pictures/webp_player.h"
 #include "tests/decoder_test_support.h"
+#include "tests/gif_fixtures.h"
 #include "tests/webp_fixtures.h"
 
 #include <QtTest>
@@ -72,7 +76,7 @@ namespace {
 
 using Decoder = std::optional<pictures::Image> (*)(pictures::Bytes);
 
-enum class Kind { Bitmap, Icon, Pcx, Webp };
+enum class Kind { Bitmap, Icon, Pcx, Webp, Gif };
 
 // A WebP still, or an empty image for an animation, which is also a picture.
 std::optional<pictures::Image> decodeWebpPicture(pictures::Bytes bytes)
@@ -81,6 +85,15 @@ std::optional<pictures::Image> decodeWebpPicture(pictures::Bytes bytes)
     if (!webp)
         return std::nullopt;
     return std::move(webp->still);
+}
+
+// A GIF still, or an empty image for an animation, which is also a picture.
+std::optional<pictures::Image> decodeGifPicture(pictures::Bytes bytes)
+{
+    auto gif = pictures::decodeGif(bytes);
+    if (!gif)
+        return std::nullopt;
+    return std::move(gif->still);
 }
 
 Decoder decoderOf(Kind kind)
@@ -94,6 +107,8 @@ Decoder decoderOf(Kind kind)
         return pictures::decodePcx;
     case Kind::Webp:
         return decodeWebpPicture;
+    case Kind::Gif:
+        return decodeGifPicture;
     }
     return nullptr;
 }
@@ -253,6 +268,31 @@ std::vector<std::pair<const char *, std::pair<Kind, still_fixtures::Bytes>>> goo
     files.push_back({"WebP lossless with alpha",
                      {Kind::Webp, webp_fixtures::stillFile(9, 5, webpPixels(9, 5, 100), Compression::Lossless)}});
     files.push_back({"WebP animated", {Kind::Webp, webpAnimation()}});
+    {
+        // Three frames: a control block, an interlaced frame with a local
+        // table, and a frame inside the screen.
+        using gif_writer::Frame;
+        const auto frameAt = [](int left, int top, int width, int height, std::vector<std::uint8_t> indices,
+                                std::optional<gif_writer::ControlBlock> control = {}) {
+            Frame frame;
+            frame.left = left;
+            frame.top = top;
+            frame.width = width;
+            frame.height = height;
+            frame.indices = std::move(indices);
+            frame.control = control;
+            return frame;
+        };
+        Frame interlaced = frameAt(0, 0, 4, 5, std::vector<std::uint8_t>(20, 2));
+        interlaced.interlaced = true;
+        interlaced.localPalette = {gif_fixtures::kBlue, gif_fixtures::kWhite, gif_fixtures::kRed};
+        const QByteArray gif = gif_fixtures::bytesOf(
+            {4, 5, {gif_fixtures::kRed, gif_fixtures::kGreen}, 0,
+             {frameAt(0, 0, 4, 5, std::vector<std::uint8_t>(20, 1), gif_writer::ControlBlock{2, true, 0, 4}), interlaced,
+              frameAt(1, 1, 2, 2, {0, 1, 1, 0})},
+             true});
+        files.push_back({"GIF animated", {Kind::Gif, still_fixtures::Bytes(gif.begin(), gif.end())}});
+    }
     return files;
 }
 
@@ -446,6 +486,16 @@ void TestHostilePictures::truncatedAtEveryLength()
     for (qsizetype length = 0; length < bytes.size(); ++length) {
         // A copy of exactly length bytes, so that ASan sees any read past it.
         const QByteArray cut(bytes.constData(), length);
+        if (Kind(kind) == Kind::Gif) {
+            const auto gif = pictures::decodeGif(span(cut));
+            if (gif && gif->animation) {
+                auto player = pictures::GifPlayer::create(gif->animation, 0xfff0f0f0u);
+                QVERIFY(player);
+                for (int i = 0; i < 4; ++i)
+                    player->advance();
+            }
+            continue;
+        }
         QVERIFY2(!decode(span(cut)), qPrintable(QStringLiteral("decoded when cut to %1 bytes").arg(length)));
         QVERIFY2(!pictures::decodePicture(span(cut)), qPrintable(QStringLiteral("cut to %1 bytes").arg(length)));
     }
