@@ -20,9 +20,7 @@ namespace {
 constexpr std::uint16_t kBitmapMagic = 0x4d42;
 constexpr std::int64_t kFileHeaderSize = 14;
 
-// Where the masks of bit fields sit in a V2 and longer header.
-constexpr std::int64_t kColourMasksOffset = 40;
-constexpr std::int64_t kAlphaMaskOffset = 52;
+// The shortest headers that hold the colour masks, and the alpha mask too.
 constexpr std::uint32_t kV2HeaderSize = 52;
 constexpr std::uint32_t kV3HeaderSize = 56;
 
@@ -348,7 +346,6 @@ struct Layout {
     bool bottomUp = true;
     std::int64_t tableStart = 0;
     std::int64_t rowsStart = 0;
-    std::int64_t rowBytes = 0; // all rows together
 };
 
 // A bitmap file: the rows lie at the data offset, after the colour table of
