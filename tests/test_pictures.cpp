@@ -226,6 +226,7 @@ private slots:
     void decodesJpeg_data();
     void decodesJpeg();
     void showsTheTopOfATruncatedJpeg();
+    void scaledProgressiveJpegCutAnywhere();
     void scaledJpegAveragesLikeTheFullOne_data();
     void scaledJpegAveragesLikeTheFullOne();
     void turnsJpegUpright_data();
@@ -498,6 +499,10 @@ void TestPictures::scaledJpegAveragesLikeTheFullOne_data()
     // 1/8 leaves 100 x 75, still over 24 x 24.
     QTest::newRow("colour 800 x 600, an eighth") << jpeg(fixtures::JpegKind::Colour, 800, 600) << 100 << 75;
     QTest::newRow("progressive 800 x 600, an eighth") << jpeg(fixtures::JpegKind::Progressive, 800, 600) << 100 << 75;
+    // At quality 50 the DC step is 16: the DC must be read to its last bit.
+    QTest::newRow("progressive 800 x 600 at quality 50, an eighth")
+        << fixtures::encodeJpeg(fixtures::JpegKind::Progressive, 800, 600, photo, 50) << 100 << 75;
+    QTest::newRow("progressive 640 x 152, a quarter") << jpeg(fixtures::JpegKind::Progressive, 640, 152) << 160 << 38;
     QTest::newRow("grey 800 x 336, an eighth") << jpeg(fixtures::JpegKind::Grey, 800, 336) << 100 << 42;
     // 1/8 of 152 would be 19 high: a quarter, 38, is the smallest that covers 24.
     QTest::newRow("colour 640 x 152, a quarter") << jpeg(fixtures::JpegKind::Colour, 640, 152) << 160 << 38;
@@ -544,6 +549,25 @@ void TestPictures::scaledJpegAveragesLikeTheFullOne()
         for (int shift : {16, 8, 0})
             largest = std::max(largest, std::abs(channelOf(fromFull.pixels[i], shift) - channelOf(fromScaled.pixels[i], shift)));
     QVERIFY2(largest <= 2, qPrintable(QStringLiteral("a channel differs by %1").arg(largest)));
+}
+
+// A progressive stream read only for its DC scans, cut at any length: an
+// eighth of its size or nothing, and never a word on the terminal.
+void TestPictures::scaledProgressiveJpegCutAnywhere()
+{
+    const QByteArray whole = fixtures::encodeJpeg(fixtures::JpegKind::Progressive, 256, 192,
+                                                  [](int x, int y, int component) { return std::uint8_t(x + y * component); });
+    StderrCapture capture;
+    for (qsizetype length = 0; length <= whole.size(); length += 97) {
+        const QByteArray cut(whole.constData(), length);
+        const auto image = pictures::decodeJpeg(bytesOf(cut), pictures::MinimumSize{24, 24});
+        if (image) {
+            QCOMPARE(image->width, 32);
+            QCOMPARE(image->height, 24);
+        }
+    }
+    QVERIFY(pictures::decodeJpeg(bytesOf(whole), pictures::MinimumSize{24, 24}));
+    QVERIFY(capture.text().isEmpty());
 }
 
 void TestPictures::turnsJpegUpright_data()

@@ -29,7 +29,9 @@
 //   DCT scale that still covers it and keeps the picture in place (see
 //   scaleFits): a 48-megapixel photo then costs a sixty-fourth of its inverse
 //   DCT and memory, and the box's averaging hides the difference (within 2
-//   per channel at the box's size). CMYK is always decoded at full size.
+//   per channel at the box's size). CMYK is always decoded at full size. A
+//   progressive stream shown at an eighth is read only until its DC
+//   coefficients suffice, its AC scans left unread.
 
 namespace pictures {
 
@@ -132,9 +134,8 @@ bool scaleFits(JDIMENSION length, JDIMENSION minimum, unsigned denominator)
 // The smallest DCT scale whose output still covers minimum, upright (a
 // sideways picture's stored width is its upright height). libjpeg's scaled
 // inverse DCT does a fraction of the full one's work and writes a fraction of
-// the rows; the box averages the rest away. Progressive streams decode every
-// scan's coefficients all the same, but their output, the costly part of
-// many-scan files, shrinks alike. CMYK stays at full size: its colours are
+// the rows; the box averages the rest away. A progressive stream at an eighth
+// needs only its DC scans (see readScansForDc). CMYK stays at full size: its colours are
 // products of channels, and the average of products is not the product of
 // averages.
 void chooseScale(jpeg_decompress_struct &info, MinimumSize minimum, bool sideways, bool cmyk)
@@ -150,6 +151,35 @@ void chooseScale(jpeg_decompress_struct &info, MinimumSize minimum, bool sideway
             info.scale_denom = denominator;
             return;
         }
+    }
+}
+
+// Whether every component's DC coefficients are known to their last bit,
+// all that a picture at an eighth takes from the data: its 1 × 1 inverse DCT
+// is the block's DC alone. Read after a completed scan, when coef_bits holds
+// the precision of the scans read so far (-1 for none).
+bool knowsDc(const jpeg_decompress_struct &info)
+{
+    for (int component = 0; component < info.num_components; ++component)
+        if (info.coef_bits[component][0] != 0)
+            return false;
+    return true;
+}
+
+// Reads the scans of a progressive stream, in buffered-image mode, until the
+// DC coefficients are complete. Encoders send DC first, and its refinement
+// before the last AC refinements, so the AC scans after it, a good part of a
+// progressive stream's work and most of that of crafted many-scan ones, are
+// never decoded. libjpeg's block smoothing still estimates the AC
+// coefficients not read, as it does for a stream cut short.
+void readScansForDc(jpeg_decompress_struct &info)
+{
+    for (;;) {
+        const int status = jpeg_consume_input(&info);
+        if (status == JPEG_REACHED_EOI || status == JPEG_SUSPENDED)
+            return;
+        if (status == JPEG_SCAN_COMPLETED && knowsDc(info))
+            return;
     }
 }
 
@@ -233,6 +263,9 @@ bool readJpeg(JpegReader &reader, Bytes bytes, MinimumSize minimum, std::optiona
     }
     const int orientation = orientationOf(info);
     chooseScale(info, minimum, swapsSides(orientation), cmyk);
+    const bool dcOnly = info.progressive_mode && info.scale_denom == 8;
+    if (dcOnly)
+        info.buffered_image = TRUE;
     jpeg_start_decompress(&info);
     const std::int64_t width = info.output_width;
     const std::int64_t height = info.output_height;
@@ -241,9 +274,16 @@ bool readJpeg(JpegReader &reader, Bytes bytes, MinimumSize minimum, std::optiona
         jpeg_destroy_decompress(&info);
         return false;
     }
-    readRows(info, orientation, cmyk, *image);
-    if (info.output_scanline == info.output_height)
-        jpeg_finish_decompress(&info);
+    if (dcOnly) {
+        readScansForDc(info);
+        jpeg_start_output(&info, info.input_scan_number);
+        readRows(info, orientation, cmyk, *image);
+        // No finish: it would read the scans left on purpose.
+    } else {
+        readRows(info, orientation, cmyk, *image);
+        if (info.output_scanline == info.output_height)
+            jpeg_finish_decompress(&info);
+    }
     jpeg_destroy_decompress(&info);
     return true;
 }
