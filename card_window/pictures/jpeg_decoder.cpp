@@ -31,7 +31,7 @@
 //   DCT and memory, and the box's averaging hides the difference (within 2
 //   per channel at the box's size). CMYK is always decoded at full size. A
 //   progressive stream shown at an eighth is read only until its DC
-//   coefficients suffice, its AC scans left unread.
+//   coefficients are complete; the AC scans after that are left unread.
 
 namespace pictures {
 
