@@ -1,5 +1,9 @@
 // Our bitmap and icon decoders against Qt's readers (QImageReader) on the same
-// bytes in the same run, at 24 x 24 (an avatar) and 512 x 512.
+// bytes in the same run, at 24 x 24 (an avatar) and 512 x 512; and a
+// 48-megapixel photo (8000 x 6000, baseline and progressive, made once by the
+// benchmark) set on a 24 x 24 box: ours at full size and at the smallest DCT
+// scale that covers the box, each averaged to the box, beside Qt's reader at
+// full size and with setScaledSize, which also scales in the DCT.
 //
 //   build/bench/bench_still_decoders --benchmark_min_time=0.5
 //
@@ -9,7 +13,9 @@
 // conversion to the 32-bit pixels that a picture box draws, which ours
 // produce directly.
 
+#include "card_window/pictures/area_scaler.h"
 #include "card_window/pictures/decoders.h"
+#include "tests/picture_fixtures.h"
 #include "tests/still_fixtures.h"
 
 #include <QBuffer>
@@ -20,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -113,6 +120,65 @@ void qt(benchmark::State &state, Kind kind, int bits, bool toArgb32)
     state.SetItemsProcessed(state.iterations() * size * size);
 }
 
+constexpr int kBox = 24;
+
+// A photo-like 8000 x 6000 picture: gradients, waves and some grain.
+const QByteArray &photo(fixtures::JpegKind kind)
+{
+    static std::map<fixtures::JpegKind, QByteArray> cache;
+    QByteArray &bytes = cache[kind];
+    if (bytes.isEmpty())
+        bytes = fixtures::encodeJpeg(kind, 8000, 6000, [](int x, int y, int component) {
+            const double wave = 40 * std::sin(x * 0.01 + component) * std::cos(y * 0.013 - component);
+            const int grain = int((std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) >> 28);
+            return std::uint8_t(std::clamp(90.0 + x * 0.01 + y * 0.012 * (component + 1) + wave + grain, 0.0, 255.0));
+        }, 90);
+    return bytes;
+}
+
+enum class Scale { Full, Box };
+
+// Decodes and averages to the box, as a picture box shows a still.
+void oursJpeg(benchmark::State &state, fixtures::JpegKind kind, Scale scale)
+{
+    const QByteArray &bytes = photo(kind);
+    for (auto _ : state) {
+        const auto image = scale == Scale::Full ? pictures::decodeJpeg(span(bytes))
+                                                : pictures::decodeJpeg(span(bytes), pictures::MinimumSize{kBox, kBox});
+        if (!image) {
+            state.SkipWithError("our decoder gave no picture");
+            break;
+        }
+        auto box = pictures::allocateImage(kBox, kBox);
+        const pictures::PixelRect whole{0, 0, image->width, image->height};
+        pictures::AreaScaler(whole, kBox, kBox, pictures::AreaScaler::Filter::Average).update(*image, whole, *box);
+        benchmark::DoNotOptimize(box);
+    }
+}
+
+void qtJpeg(benchmark::State &state, fixtures::JpegKind kind, Scale scale)
+{
+    // A full-size 48-megapixel image passes Qt's default 128 MB limit.
+    QImageReader::setAllocationLimit(0);
+    const QByteArray &bytes = photo(kind);
+    for (auto _ : state) {
+        QByteArray view = QByteArray::fromRawData(bytes.constData(), bytes.size());
+        QBuffer buffer(&view);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "jpeg");
+        if (scale == Scale::Box)
+            reader.setScaledSize(QSize(kBox, kBox));
+        QImage image = reader.read();
+        if (image.isNull()) {
+            state.SkipWithError(qPrintable("Qt gave no picture: " + reader.errorString()));
+            break;
+        }
+        if (scale == Scale::Full)
+            image = image.scaled(kBox, kBox, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(image);
+    }
+}
+
 void sizes(benchmark::internal::Benchmark *benchmark)
 {
     benchmark->Arg(24)->Arg(512);
@@ -136,3 +202,16 @@ BENCHMARK_CAPTURE(ours, icon_32bit, Kind::Icon, 32)->Apply(iconSizes);
 BENCHMARK_CAPTURE(qt, icon_32bit, Kind::Icon, 32, false)->Apply(iconSizes);
 BENCHMARK_CAPTURE(ours, icon_8bit, Kind::Icon, 8)->Apply(iconSizes);
 BENCHMARK_CAPTURE(qt, icon_8bit, Kind::Icon, 8, false)->Apply(iconSizes);
+
+BENCHMARK_CAPTURE(oursJpeg, photo_48mp_full, fixtures::JpegKind::Colour, Scale::Full)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(oursJpeg, photo_48mp_box, fixtures::JpegKind::Colour, Scale::Box)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(qtJpeg, photo_48mp_full, fixtures::JpegKind::Colour, Scale::Full)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(qtJpeg, photo_48mp_box, fixtures::JpegKind::Colour, Scale::Box)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(oursJpeg, progressive_48mp_full, fixtures::JpegKind::Progressive, Scale::Full)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(oursJpeg, progressive_48mp_box, fixtures::JpegKind::Progressive, Scale::Box)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(qtJpeg, progressive_48mp_full, fixtures::JpegKind::Progressive, Scale::Full)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(qtJpeg, progressive_48mp_box, fixtures::JpegKind::Progressive, Scale::Box)
+    ->Unit(benchmark::kMillisecond);

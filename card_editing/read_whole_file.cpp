@@ -1,5 +1,6 @@
 #include "card_editing/read_whole_file.h"
 
+#include "card_window/pictures/file_end.h"
 #include "card_window/pictures/picture.h"
 #include "card_window/pictures/size_caps.h"
 
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +19,11 @@ namespace {
 // Lengths are taken as a signed 32-bit count, and no picture within the
 // caps needs more than kMaxPictureFileBytes; larger files are not read.
 constexpr qint64 kLengthLimit = std::min(qint64(1) << 31, qint64(pictures::kMaxPictureFileBytes) + 1);
+
+// While the end of a picture is not yet known, the file is read in chunks of
+// at least this many bytes, each at least as large as what is already read,
+// so that walking the prefix again after each read costs little in all.
+constexpr qint64 kSmallestChunk = 64 * 1024;
 
 bool isReadableLength(qint64 length)
 {
@@ -78,6 +85,38 @@ qint64 readFully(int descriptor, char *buffer, qint64 length)
     return done;
 }
 
+const std::uint8_t *bytesOf(const QByteArray &buffer)
+{
+    return reinterpret_cast<const std::uint8_t *>(buffer.constData());
+}
+
+// Reads on from the recognised first bytes in buffer until the picture's
+// end, the file's end or the first error, in growing chunks while the end is
+// not yet known; the bytes of the picture, or nothing on an error.
+QByteArray readPicture(int descriptor, qint64 length, QByteArray buffer)
+{
+    std::optional<qint64> end;
+    for (;;) {
+        const qint64 have = buffer.size();
+        const pictures::FileEnd told = pictures::pictureFileEnd({bytesOf(buffer), std::size_t(have)});
+        end = told.end;
+        const qint64 wanted = end ? *end : std::max<qint64>({told.needed, have + have, have + kSmallestChunk});
+        const qint64 target = std::min(wanted, length);
+        if (target <= have)
+            break;
+        buffer.resize(qsizetype(target));
+        const qint64 got = readFully(descriptor, buffer.data() + have, target - have);
+        if (got < 0)
+            return {};
+        buffer.truncate(qsizetype(have + got));
+        if (have + got < target)
+            break;
+    }
+    if (end && *end < buffer.size())
+        buffer.truncate(qsizetype(*end));
+    return buffer;
+}
+
 } // namespace
 
 QByteArray readWholeFile(const QByteArray &path)
@@ -112,18 +151,12 @@ QByteArray readWholeFile(const QByteArray &path)
         || !pictures::recognizeFormat({reinterpret_cast<const std::uint8_t *>(header), std::size_t(headerLength)}))
         return {};
 
-    QByteArray buffer;
+    QByteArray buffer(header, qsizetype(headerLength));
     try {
-        buffer.resize(qsizetype(length));
+        return readPicture(file.get(), length, std::move(buffer));
     } catch (const std::bad_alloc &) {
         return {};
     }
-    std::copy(header, header + headerLength, buffer.data());
-    const qint64 got = readFully(file.get(), buffer.data() + headerLength, length - headerLength);
-    if (got < 0)
-        return {};
-    buffer.truncate(qsizetype(headerLength + got));
-    return buffer;
 }
 
 void setReadObserver(ReadObserver observer)

@@ -113,6 +113,24 @@ int main(int argc, char **argv)
         d = dib(8, 7, 3, 7);
         d.headerSize = 124;
         bitmaps.push_back({"bitmap-v5-8bit.bmp", still_fixtures::bitmapFile(d)});
+        // Bit fields: masks after a 40-byte header, inside a V5 one, and
+        // with alpha after a 40-byte header.
+        d = dib(32, 6, 3, 8);
+        d.bits = 16;
+        d.compression = 3;
+        d.masks = {0xf800, 0x07e0, 0x001f};
+        for (std::uint32_t &pixel : d.pixels)
+            pixel &= 0xffff;
+        bitmaps.push_back({"bitmap-16bit-565.bmp", still_fixtures::bitmapFile(d)});
+        d = dib(32, 6, 3, 9);
+        d.compression = 3;
+        d.headerSize = 124;
+        d.masks = {0x3ff00000, 0x000ffc00, 0x000003ff, 0xc0000000u};
+        bitmaps.push_back({"bitmap-v5-bitfields-1010102.bmp", still_fixtures::bitmapFile(d)});
+        d.compression = 6;
+        d.headerSize = 40;
+        d.masks = {0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000u};
+        bitmaps.push_back({"bitmap-alpha-bitfields.bmp", still_fixtures::bitmapFile(d)});
     }
 
     icons.push_back({"icon-last-entry.ico", still_fixtures::iconFile({entry(dib(8, 16, 16, 1), 0), entry(dib(8, 32, 32, 2), 0),

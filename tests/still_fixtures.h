@@ -55,6 +55,10 @@ struct Dib {
     std::optional<std::int32_t> heightField; // default: height, negated when top-down
     std::optional<std::int32_t> widthField;  // default: width
     std::uint32_t headerSize = 40;
+    // Bit fields: red, green, blue and, when given, alpha masks, written at
+    // byte 40 of a longer header or right after a 40-byte one. With masks,
+    // 16 and 32-bit pixels are written as the raw words in pixels.
+    std::vector<std::uint32_t> masks;
 };
 
 inline int rowStride(int width, int bits)
@@ -86,7 +90,9 @@ inline Bytes dibRows(const Dib &dib)
                 row[x] = std::uint8_t(value);
                 break;
             case 16: {
-                const unsigned word = ((value >> 19) & 31) << 10 | ((value >> 11) & 31) << 5 | ((value >> 3) & 31);
+                const unsigned word = !dib.masks.empty()
+                    ? value
+                    : ((value >> 19) & 31) << 10 | ((value >> 11) & 31) << 5 | ((value >> 3) & 31);
                 row[x * 2] = std::uint8_t(word);
                 row[x * 2 + 1] = std::uint8_t(word >> 8);
                 break;
@@ -125,8 +131,12 @@ inline Bytes infoHeaderAndTable(const Dib &dib, std::int32_t heightField)
         .i32(2835)
         .u32(dib.colorsUsed.value_or(std::uint32_t(dib.palette.size())))
         .u32(0);
-    if (dib.headerSize > 40)
-        w.zeros(dib.headerSize - 40);
+    std::size_t rest = dib.headerSize > 40 ? dib.headerSize - 40 : 0;
+    for (std::uint32_t mask : dib.masks) {
+        w.u32(mask);
+        rest = rest >= 4 ? rest - 4 : 0;
+    }
+    w.zeros(rest);
     for (std::uint32_t colour : dib.palette)
         w.u8(colour & 0xff).u8((colour >> 8) & 0xff).u8((colour >> 16) & 0xff).u8(0);
     return w.bytes;

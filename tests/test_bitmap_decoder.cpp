@@ -66,6 +66,22 @@ Dib paletted(int bits, int width, int height, std::size_t tableSize)
     return dib;
 }
 
+// Bit fields with the given masks; the pixels are raw words.
+Dib bitFields(int bits, int width, int height, std::vector<std::uint32_t> masks)
+{
+    Dib dib;
+    dib.bits = bits;
+    dib.width = width;
+    dib.height = height;
+    dib.compression = 3;
+    dib.masks = std::move(masks);
+    dib.pixels = trueColours(width, height, true);
+    if (bits == 16)
+        for (std::uint32_t &pixel : dib.pixels)
+            pixel &= 0xffff;
+    return dib;
+}
+
 Dib trueColour(int bits, int width, int height)
 {
     Dib dib;
@@ -125,6 +141,56 @@ const QStringList kDecoded = {
     "q/rgb32fakealpha.bmp", "q/pal1p1.bmp", "q/rgb24lprof.bmp", "q/pal8os2v2.bmp", "q/pal8os2v2-sz.bmp",
 };
 
+// The suite's files with bit fields, each beside a reading of the same
+// picture that is not ours, and how far a channel may be from it. Fields of 8
+// bits hold the byte itself, so they must match exactly. Narrower or wider
+// fields are widened (or narrowed) to 8 bits, and other readers do that their
+// own way (ImageMagick 6.9 shifts, or replicates bits), so those may differ by
+// one step of the file's coarsest field. ImageMagick's readings are in
+// tests/data/bitfields (see its README); where it gives wrong alpha for files
+// without an alpha mask, the suite's own g/rgb24.bmp, the same picture, is the
+// reference. Files whose coarsest field is 1 bit wide (rgb16-231, rgb16-3103,
+// rgba16-1924, rgba16-5551) pin nothing finer than a whole channel and are
+// only required to decode.
+struct BitFieldsReference {
+    QString file;
+    QString reference;
+    int tolerance;
+};
+const QList<BitFieldsReference> kBitFields = {
+    {"g/rgb16-565.bmp", "bitfields/g-rgb16-565.png", 9},
+    {"g/rgb16-565pal.bmp", "bitfields/g-rgb16-565pal.png", 9},
+    {"g/rgb16bfdef.bmp", "bitfields/g-rgb16bfdef.png", 9},
+    {"g/rgb32bf.bmp", "bmpsuite/g/rgb24.bmp", 0},
+    {"g/rgb32bfdef.bmp", "bmpsuite/g/rgb24.bmp", 0},
+    {"q/rgb32-xbgr.bmp", "bmpsuite/g/rgb24.bmp", 0},
+    {"q/rgb32h52.bmp", "bmpsuite/g/rgb24.bmp", 0},
+    {"q/rgb32-111110.bmp", "bmpsuite/g/rgb24.bmp", 1},
+    {"q/rgb32-7187.bmp", "bmpsuite/g/rgb24.bmp", 2},
+    {"q/rgba16-4444.bmp", "bitfields/q-rgba16-4444.png", 17},
+    {"q/rgba32-1.bmp", "bitfields/q-rgba32-1.png", 0},
+    {"q/rgba32-2.bmp", "bitfields/q-rgba32-2.png", 0},
+    {"q/rgba32h56.bmp", "bitfields/q-rgba32h56.png", 0},
+    // ImageMagick does not read alpha bit fields; the file has the masks and
+    // pixels of rgba32h56.
+    {"q/rgba32abf.bmp", "bitfields/q-rgba32h56.png", 0},
+    {"q/rgba32-1010102.bmp", "bitfields/q-rgba32-1010102.png", 85},
+    {"q/rgba32-61754.bmp", "bitfields/q-rgba32-61754.png", 17},
+    {"q/rgba32-81284.bmp", "bitfields/q-rgba32-81284.png", 17},
+};
+const QStringList kBitFieldsDecodedOnly = {"q/rgb16-231.bmp", "q/rgb16-3103.bmp", "q/rgba16-1924.bmp", "q/rgba16-5551.bmp"};
+
+QString testData(const QString &relative)
+{
+    return QStringLiteral(TEST_DATA_DIR "/") + relative;
+}
+
+bool hasBitFields(const QString &file)
+{
+    return kBitFieldsDecodedOnly.contains(file)
+        || std::any_of(kBitFields.begin(), kBitFields.end(), [&](const BitFieldsReference &row) { return row.file == file; });
+}
+
 // Where Qt's reader refuses a file that we decode, the file of the suite
 // whose pixels it must have instead.
 const QMap<QString, QString> kReferenceInstead = {
@@ -170,7 +236,6 @@ private slots:
     void decodes();
     void rejects_data();
     void rejects();
-    void decodePictureRecognisesBitmaps();
 
     void bmpsuiteIsThere();
     void bmpsuiteDecoded_data();
@@ -178,6 +243,8 @@ private slots:
     void bmpsuiteIdenticalGroups();
     void bmpsuiteEveryFile_data();
     void bmpsuiteEveryFile();
+    void bitFieldsAsOthersReadThem_data();
+    void bitFieldsAsOthersReadThem();
 };
 
 void TestBitmapDecoder::decodes_data()
@@ -251,6 +318,44 @@ void TestBitmapDecoder::decodes_data()
                 << toByteArray(still_fixtures::bitmapFile(dib)) << dib.width << dib.height << expected(dib);
         }
     }
+    // Bit fields of whole bytes: the pixel is the stored word, with alpha 255
+    // unless an alpha mask gives it.
+    {
+        const auto words = [](const Dib &dib, std::uint32_t alphaOr) {
+            QList<quint32> pixels;
+            for (std::uint32_t value : dib.pixels)
+                pixels.append(alphaOr | value);
+            return pixels;
+        };
+        Dib dib = bitFields(32, 5, 3, {0xff0000, 0xff00, 0xff});
+        QTest::newRow("32 bits, bit fields after a 40-byte header")
+            << toByteArray(still_fixtures::bitmapFile(dib)) << 5 << 3 << words(dib, 0xff000000u);
+        dib.compression = 6;
+        dib.masks.push_back(0xff000000u);
+        QTest::newRow("32 bits, alpha bit fields after a 40-byte header")
+            << toByteArray(still_fixtures::bitmapFile(dib)) << 5 << 3 << words(dib, 0);
+        dib.compression = 3;
+        dib.headerSize = 124;
+        QTest::newRow("32 bits, bit fields in a V5 header, alpha mask")
+            << toByteArray(still_fixtures::bitmapFile(dib)) << 5 << 3 << words(dib, 0);
+        dib.headerSize = 56;
+        dib.masks.back() = 0;
+        QTest::newRow("32 bits, bit fields in a V3 header, alpha mask 0: opaque")
+            << toByteArray(still_fixtures::bitmapFile(dib)) << 5 << 3 << words(dib, 0xff000000u);
+        dib.headerSize = 52;
+        dib.masks.pop_back();
+        dib.topDown = true;
+        QTest::newRow("32 bits, bit fields in a V2 header, top-down")
+            << toByteArray(still_fixtures::bitmapFile(dib)) << 5 << 3 << words(dib, 0xff000000u);
+    }
+    {
+        // 5-6-5: every field at its largest or 0, which widen to 255 and 0.
+        Dib dib = bitFields(16, 3, 2, {0xf800, 0x07e0, 0x001f});
+        dib.pixels = {0xffff, 0xf800, 0x07e0, 0x001f, 0x0000, 0xf81f};
+        QTest::newRow("16 bits, 5-6-5 bit fields")
+            << toByteArray(still_fixtures::bitmapFile(dib)) << 3 << 2
+            << QList<quint32>{0xffffffffu, 0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xff000000u, 0xffff00ffu};
+    }
     {
         Dib dib = paletted(8, 3, 2, 4);
         still_fixtures::Bytes bytes = still_fixtures::bitmapFile(dib);
@@ -288,14 +393,36 @@ void TestBitmapDecoder::rejects_data()
     {
         Dib dib = trueColour(16, 4, 2);
         addRejects("16 bits, uncompressed", still_fixtures::bitmapFile(dib));
-        dib.compression = 3;
-        addRejects("16 bits, bit fields", still_fixtures::bitmapFile(dib));
-        dib = trueColour(32, 4, 2);
-        dib.compression = 3;
-        dib.palette = {0xff0000, 0x00ff00, 0x0000ff}; // the three masks where the table would be
-        addRejects("32 bits, bit fields", still_fixtures::bitmapFile(dib));
-        dib.compression = 6;
-        addRejects("32 bits, alpha bit fields", still_fixtures::bitmapFile(dib));
+    }
+    // Bit fields whose masks are no colour layout, or sit where none are read.
+    const auto addBitFields = [](const char *name, int bits, std::vector<std::uint32_t> masks,
+                                 std::uint32_t headerSize = 40, std::uint32_t compression = 3) {
+        Dib dib = bitFields(bits, 4, 2, std::move(masks));
+        dib.headerSize = headerSize;
+        dib.compression = compression;
+        addRejects(name, still_fixtures::bitmapFile(dib));
+    };
+    addBitFields("bit fields, red and green overlap", 16, {0xf800, 0x0fe0, 0x001f});
+    addBitFields("bit fields, alpha overlaps blue", 32, {0xff0000, 0xff00, 0xff, 0xff0001}, 40, 6);
+    addBitFields("bit fields, green not one run", 16, {0xf800, 0x0660, 0x001f});
+    addBitFields("bit fields, blue past a 16-bit pixel", 16, {0xf800, 0x07e0, 0x1f0000});
+    addBitFields("bit fields, colour masks all 0", 32, {0, 0, 0, 0xff000000u}, 124);
+    addBitFields("bit fields at 24 bits", 24, {0xff0000, 0xff00, 0xff});
+    addBitFields("bit fields at 8 bits", 8, {0xe0, 0x1c, 0x03});
+    addBitFields("bit fields in a 44-byte header", 32, {0xff0000, 0xff00, 0xff}, 44);
+    addBitFields("alpha bit fields in a 52-byte header", 32, {0xff0000, 0xff00, 0xff}, 52, 6);
+    {
+        // What image tools write with the 124-byte header for 16 bits:
+        // still refused without bit fields.
+        Dib dib = trueColour(16, 4, 2);
+        dib.headerSize = 124;
+        addRejects("124-byte header, 16 bits", still_fixtures::bitmapFile(dib));
+    }
+    {
+        // The masks after a 40-byte header are cut off by the end of the data.
+        still_fixtures::Bytes bytes = still_fixtures::bitmapFile(bitFields(32, 1, 1, {0xff0000, 0xff00, 0xff}));
+        bytes.resize(14 + 40 + 8);
+        addRejects("bit fields, masks cut short", bytes);
     }
     {
         Dib dib = trueColour(24, 4, 2);
@@ -393,18 +520,6 @@ void TestBitmapDecoder::rejects()
     QVERIFY(!pictures::decodeBitmap(span(bytes)));
 }
 
-void TestBitmapDecoder::decodePictureRecognisesBitmaps()
-{
-    const Dib dib = paletted(4, 5, 3, 16);
-    const QByteArray bytes = toByteArray(still_fixtures::bitmapFile(dib));
-    const auto picture = pictures::decodePicture(span(bytes));
-    QVERIFY(picture);
-    QCOMPARE(picture->format, pictures::PictureFormat::Bitmap);
-    QCOMPARE(pictures::compositingOf(picture->format), pictures::Compositing::Opaque);
-    const QString difference = differences(picture->image, dib.width, dib.height, expected(dib));
-    QVERIFY2(difference.isEmpty(), qPrintable(difference));
-}
-
 void TestBitmapDecoder::bmpsuiteIsThere()
 {
     QVERIFY2(QDir(corpus("g")).exists(), qPrintable(corpus("g") + " is missing"));
@@ -476,7 +591,7 @@ void TestBitmapDecoder::bmpsuiteEveryFile()
     const auto picture = pictures::decodePicture(span(bytes));
     QCOMPARE(bool(picture), bool(image));
 
-    if (kDecoded.contains(file)) {
+    if (kDecoded.contains(file) || hasBitFields(file)) {
         QVERIFY(image);
     } else if (kBadButDecoded.contains(file)) {
         QVERIFY2(image, qPrintable(kBadButDecoded.value(file)));
@@ -488,6 +603,42 @@ void TestBitmapDecoder::bmpsuiteEveryFile()
         // Unsupported kinds of g/ and q/, and every other b/ file.
         QVERIFY2(!image, "an unsupported kind or a bad file gave a picture");
     }
+}
+
+void TestBitmapDecoder::bitFieldsAsOthersReadThem_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<int>("tolerance");
+    for (const BitFieldsReference &row : kBitFields)
+        QTest::newRow(qPrintable(row.file)) << corpus(row.file) << testData(row.reference) << row.tolerance;
+    QTest::newRow("RGBA written by ImageMagick")
+        << testData("bitfields/imagemagick-rgba.bmp") << testData("bitfields/imagemagick-rgba.png") << 0;
+}
+
+// Every channel, alpha included, where another reader puts it.
+void TestBitmapDecoder::bitFieldsAsOthersReadThem()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reference);
+    QFETCH(int, tolerance);
+    const auto image = pictures::decodeBitmap(span(readFile(file)));
+    QVERIFY(image);
+    const QImage expected = QImage(reference).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!expected.isNull());
+    QCOMPARE(image->width, expected.width());
+    QCOMPARE(image->height, expected.height());
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            for (int shift : {24, 16, 8, 0}) {
+                const int ours = int(image->pixel(x, y) >> shift) & 0xff;
+                const int theirs = int(expected.pixel(x, y) >> shift) & 0xff;
+                if (std::abs(ours - theirs) > tolerance)
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
+                                         .arg(x).arg(y)
+                                         .arg(image->pixel(x, y), 8, 16, QLatin1Char('0'))
+                                         .arg(expected.pixel(x, y), 8, 16, QLatin1Char('0'))));
+            }
 }
 
 QTEST_GUILESS_MAIN(TestBitmapDecoder)

@@ -83,7 +83,6 @@ private slots:
     void endOfFrames();
     void hostileInput_data();
     void hostileInput();
-    void truncatedAtEveryByte();
     void roundTripThroughQt();
 };
 
@@ -355,29 +354,6 @@ void TestGifDecoder::hostileInput()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, picture);
     QCOMPARE(pictures::decodePicture(spanOf(bytes)).has_value(), picture);
-}
-
-void TestGifDecoder::truncatedAtEveryByte()
-{
-    Frame interlaced = frameAt(0, 0, 4, 5, std::vector<std::uint8_t>(20, 2));
-    interlaced.interlaced = true;
-    interlaced.localPalette = {kBlue, kWhite, kRed};
-    const QByteArray full = bytesOf({4, 5, {kRed, kGreen}, 0,
-                                     {frameAt(0, 0, 4, 5, std::vector<std::uint8_t>(20, 1), ControlBlock{2, true, 0, 4}),
-                                      interlaced, frameAt(1, 1, 2, 2, {0, 1, 1, 0})},
-                                     true});
-    for (qsizetype size = 0; size < full.size(); ++size) {
-        const auto gif = pictures::decodeGif(spanOf(full.left(size)));
-        if (!gif)
-            continue;
-        // Whatever was read plays without touching memory it should not.
-        if (gif->animation) {
-            auto player = pictures::GifPlayer::create(gif->animation, kBox);
-            QVERIFY(player);
-            for (int i = 0; i < 4; ++i)
-                player->advance();
-        }
-    }
 }
 
 // gif_writer's output is read the same by Qt's own reader, so the fixtures

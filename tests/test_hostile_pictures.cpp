@@ -3,12 +3,16 @@
 // and good files cut at every length. Each gives no picture, through the
 // decoder and through the whole set-picture path, without a crash and
 // without a large allocation (the caps are checked before any pixel memory
-// is asked for).
+// is asked for). A GIF cut short keeps the frames it holds, so a cut GIF
+// need only play without touching memory it should not.
 
 #include "card_window/pictures/decoders.h"
+#include "card_window/pictures/gif.h"
+#include "card_window/pictures/gif_player.h"
 #include "card_window/pictures/webp.h"
 #include "card_window/pictures/webp_player.h"
 #include "tests/decoder_test_support.h"
+#include "tests/gif_fixtures.h"
 #include "tests/webp_fixtures.h"
 
 #include <QtTest>
@@ -72,7 +76,7 @@ namespace {
 
 using Decoder = std::optional<pictures::Image> (*)(pictures::Bytes);
 
-enum class Kind { Bitmap, Icon, Pcx, Webp };
+enum class Kind { Bitmap, Icon, Pcx, Webp, Gif };
 
 // A WebP still, or an empty image for an animation, which is also a picture.
 std::optional<pictures::Image> decodeWebpPicture(pictures::Bytes bytes)
@@ -81,6 +85,15 @@ std::optional<pictures::Image> decodeWebpPicture(pictures::Bytes bytes)
     if (!webp)
         return std::nullopt;
     return std::move(webp->still);
+}
+
+// A GIF still, or an empty image for an animation, which is also a picture.
+std::optional<pictures::Image> decodeGifPicture(pictures::Bytes bytes)
+{
+    auto gif = pictures::decodeGif(bytes);
+    if (!gif)
+        return std::nullopt;
+    return std::move(gif->still);
 }
 
 Decoder decoderOf(Kind kind)
@@ -94,6 +107,8 @@ Decoder decoderOf(Kind kind)
         return pictures::decodePcx;
     case Kind::Webp:
         return decodeWebpPicture;
+    case Kind::Gif:
+        return decodeGifPicture;
     }
     return nullptr;
 }
@@ -211,6 +226,22 @@ std::vector<std::pair<const char *, std::pair<Kind, still_fixtures::Bytes>>> goo
         dib.topDown = true;
         files.push_back({"bitmap top-down", {Kind::Bitmap, still_fixtures::bitmapFile(dib)}});
     }
+    {
+        Dib dib = smallDib(16, 5, 3);
+        dib.compression = 3;
+        dib.masks = {0xf800, 0x07e0, 0x001f};
+        for (std::uint32_t &pixel : dib.pixels)
+            pixel &= 0xffff;
+        files.push_back({"bitmap 16 bits, bit fields", {Kind::Bitmap, still_fixtures::bitmapFile(dib)}});
+        dib = smallDib(32, 5, 3);
+        dib.compression = 6;
+        dib.masks = {0xff0000, 0xff00, 0xff, 0xff000000u};
+        files.push_back({"bitmap 32 bits, alpha bit fields", {Kind::Bitmap, still_fixtures::bitmapFile(dib)}});
+        dib.compression = 3;
+        dib.headerSize = 124;
+        dib.masks = {0x3ff00000, 0xffc00, 0x3ff, 0xc0000000u};
+        files.push_back({"bitmap 32 bits, 10-bit fields in a V5 header", {Kind::Bitmap, still_fixtures::bitmapFile(dib)}});
+    }
     files.push_back({"icon, two entries", {Kind::Icon, still_fixtures::iconFile({iconEntry(smallDib(8, 16, 16), 0),
                                                                           iconEntry(smallDib(4, 32, 32), 16)})}});
     files.push_back({"icon 32 bits", {Kind::Icon, still_fixtures::iconFile({iconEntry(smallDib(32, 8, 8), 0)})}});
@@ -237,6 +268,31 @@ std::vector<std::pair<const char *, std::pair<Kind, still_fixtures::Bytes>>> goo
     files.push_back({"WebP lossless with alpha",
                      {Kind::Webp, webp_fixtures::stillFile(9, 5, webpPixels(9, 5, 100), Compression::Lossless)}});
     files.push_back({"WebP animated", {Kind::Webp, webpAnimation()}});
+    {
+        // Three frames: a control block, an interlaced frame with a local
+        // table, and a frame inside the screen.
+        using gif_writer::Frame;
+        const auto frameAt = [](int left, int top, int width, int height, std::vector<std::uint8_t> indices,
+                                std::optional<gif_writer::ControlBlock> control = {}) {
+            Frame frame;
+            frame.left = left;
+            frame.top = top;
+            frame.width = width;
+            frame.height = height;
+            frame.indices = std::move(indices);
+            frame.control = control;
+            return frame;
+        };
+        Frame interlaced = frameAt(0, 0, 4, 5, std::vector<std::uint8_t>(20, 2));
+        interlaced.interlaced = true;
+        interlaced.localPalette = {gif_fixtures::kBlue, gif_fixtures::kWhite, gif_fixtures::kRed};
+        const QByteArray gif = gif_fixtures::bytesOf(
+            {4, 5, {gif_fixtures::kRed, gif_fixtures::kGreen}, 0,
+             {frameAt(0, 0, 4, 5, std::vector<std::uint8_t>(20, 1), gif_writer::ControlBlock{2, true, 0, 4}), interlaced,
+              frameAt(1, 1, 2, 2, {0, 1, 1, 0})},
+             true});
+        files.push_back({"GIF animated", {Kind::Gif, still_fixtures::Bytes(gif.begin(), gif.end())}});
+    }
     return files;
 }
 
@@ -302,6 +358,38 @@ void TestHostilePictures::nothing_data()
         still_fixtures::Bytes bytes = bitmapHeader(4, 4, 24);
         bytes.resize(14);
         add("bitmap, file header only", Kind::Bitmap, bytes);
+    }
+    // Bit fields: sizes past the caps or the data, masks that break the rules
+    // or lie past the data.
+    const auto bitFields = [](std::int32_t width, std::int32_t height, int bits, std::uint32_t compression,
+                              std::vector<std::uint32_t> masks, std::uint32_t headerSize = 40, std::size_t extra = 64) {
+        still_fixtures::Writer w;
+        const std::uint32_t dataOffset = 14 + std::max<std::uint32_t>(headerSize, 40 + 4 * std::uint32_t(masks.size()));
+        w.u8('B').u8('M').u32(0).u16(0).u16(0).u32(dataOffset);
+        w.u32(headerSize).i32(width).i32(height).u16(1).u16(unsigned(bits)).u32(compression).u32(0).i32(0).i32(0).u32(0).u32(0);
+        for (std::uint32_t mask : masks)
+            w.u32(mask);
+        // The rest of a longer header, up to the V5 header's 124 bytes.
+        if (headerSize > 40 + 4 * masks.size())
+            w.zeros(std::min<std::size_t>(headerSize, 124) - 40 - 4 * masks.size());
+        w.zeros(extra);
+        return w.bytes;
+    };
+    const std::vector<std::uint32_t> rgb565 = {0xf800, 0x07e0, 0x001f};
+    const std::vector<std::uint32_t> argb = {0xff0000, 0xff00, 0xff, 0xff000000u};
+    add("bit fields 65536 x 65536 at 32 bits", Kind::Bitmap, bitFields(65536, 65536, 32, 6, argb));
+    add("bit fields 16384 x 16384 at 16 bits (past the pixel cap)", Kind::Bitmap, bitFields(16384, 16384, 16, 3, rgb565));
+    add("bit fields 8192 x 8192 at 16 bits, no data", Kind::Bitmap, bitFields(8192, 8192, 16, 3, rgb565));
+    add("bit fields 4096 x 4096 at 32 bits in a V5 header, no data", Kind::Bitmap, bitFields(4096, -4096, 32, 3, argb, 124));
+    add("bit fields height INT32_MIN", Kind::Bitmap, bitFields(5, std::numeric_limits<std::int32_t>::min(), 32, 3, argb, 124));
+    add("bit fields, every mask 0xffffffff", Kind::Bitmap, bitFields(4, 4, 32, 6, {~0u, ~0u, ~0u, ~0u}));
+    add("bit fields, masks of one bit each place", Kind::Bitmap, bitFields(4, 4, 32, 6, {0x11111111u, 0x22222222u, 0x44444444u, 0x88888888u}));
+    add("bit fields, 16-bit masks past the pixel", Kind::Bitmap, bitFields(4, 4, 16, 3, {0xf80000, 0x07e000, 0x001f00}));
+    add("bit fields, header size 0xffffffff", Kind::Bitmap, bitFields(4, 4, 32, 3, argb, 0xffffffffu, 0));
+    {
+        still_fixtures::Bytes bytes = bitFields(4, 4, 32, 6, argb, 40, 0);
+        bytes.resize(14 + 40 + 14);
+        add("alpha bit fields, masks cut short", Kind::Bitmap, bytes);
     }
 
     // Icons: counts and offsets past the end, entries with hostile headers.
@@ -398,6 +486,16 @@ void TestHostilePictures::truncatedAtEveryLength()
     for (qsizetype length = 0; length < bytes.size(); ++length) {
         // A copy of exactly length bytes, so that ASan sees any read past it.
         const QByteArray cut(bytes.constData(), length);
+        if (Kind(kind) == Kind::Gif) {
+            const auto gif = pictures::decodeGif(span(cut));
+            if (gif && gif->animation) {
+                auto player = pictures::GifPlayer::create(gif->animation, 0xfff0f0f0u);
+                QVERIFY(player);
+                for (int i = 0; i < 4; ++i)
+                    player->advance();
+            }
+            continue;
+        }
         QVERIFY2(!decode(span(cut)), qPrintable(QStringLiteral("decoded when cut to %1 bytes").arg(length)));
         QVERIFY2(!pictures::decodePicture(span(cut)), qPrintable(QStringLiteral("cut to %1 bytes").arg(length)));
     }

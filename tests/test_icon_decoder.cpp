@@ -50,25 +50,23 @@ std::vector<bool> borderMask(int width, int height)
     return mask;
 }
 
-// What the decoder returns for a bitmap entry: the colour of each pixel, with
-// alpha 0 where the mask is set and 255 elsewhere; for 32 bits with any
-// non-zero alpha, the stored pixels as they are.
-QList<quint32> expected(const Dib &dib, const std::vector<bool> &mask)
+// A masked entry as shown: the colour of each pixel, alpha 0 where the mask
+// is set and 255 elsewhere.
+QList<quint32> masked(const Dib &dib, const std::vector<bool> &mask)
 {
     QList<quint32> pixels;
-    bool anyAlpha = false;
-    if (dib.bits == 32)
-        for (std::uint32_t pixel : dib.pixels)
-            anyAlpha |= (pixel >> 24) != 0;
     for (std::size_t i = 0; i < dib.pixels.size(); ++i) {
-        if (anyAlpha) {
-            pixels.append(dib.pixels[i]);
-            continue;
-        }
         const std::uint32_t rgb = dib.bits <= 8 ? dib.palette[dib.pixels[i]] : dib.pixels[i] & 0xffffffu;
         pixels.append((mask[i] ? 0u : 0xff000000u) | rgb);
     }
     return pixels;
+}
+
+// A 32-bit entry whose alpha is used, as shown: the stored pixels, alpha
+// included.
+QList<quint32> stored(const Dib &dib)
+{
+    return QList<quint32>(dib.pixels.begin(), dib.pixels.end());
 }
 
 IconEntry bitmapEntry(const Dib &dib, std::uint8_t colorCount, const std::vector<bool> &mask)
@@ -113,8 +111,6 @@ private slots:
     void decodes();
     void rejects_data();
     void rejects();
-    void iconsAndCursorsAreMasked_data();
-    void iconsAndCursorsAreMasked();
     void pngEntry();
 };
 
@@ -134,7 +130,7 @@ void TestIconDecoder::decodes_data()
             bitmapEntry(large32, 0, borderMask(32, 32)),
         });
         QTest::newRow("16 and 32 px, 256 colours and true colour: the last entry")
-            << toByteArray(file) << 32 << 32 << expected(large32, borderMask(32, 32));
+            << toByteArray(file) << 32 << 32 << stored(large32);
     }
     {
         // Second case: a 32-pixel 16-colour entry is chosen over
@@ -148,7 +144,7 @@ void TestIconDecoder::decodes_data()
             bitmapEntry(large32, 0, borderMask(48, 48)),
         });
         QTest::newRow("a 32 px 16-colour entry is chosen")
-            << toByteArray(file) << 32 << 32 << expected(large4, borderMask(32, 32));
+            << toByteArray(file) << 32 << 32 << masked(large4, borderMask(32, 32));
     }
     {
         const Dib first = entryDib(8, 32, 32, 1), second = entryDib(4, 32, 32, 2);
@@ -157,7 +153,7 @@ void TestIconDecoder::decodes_data()
             bitmapEntry(second, 16, borderMask(32, 32)),
         });
         QTest::newRow("the first qualifying entry, colour count 255")
-            << toByteArray(file) << 32 << 32 << expected(first, borderMask(32, 32));
+            << toByteArray(file) << 32 << 32 << masked(first, borderMask(32, 32));
     }
     {
         const Dib mono = entryDib(1, 32, 32, 1), last = entryDib(24, 16, 16, 2);
@@ -166,7 +162,7 @@ void TestIconDecoder::decodes_data()
             bitmapEntry(last, 0, borderMask(16, 16)),
         });
         QTest::newRow("32 px with 2 colours does not qualify")
-            << toByteArray(file) << 16 << 16 << expected(last, borderMask(16, 16));
+            << toByteArray(file) << 16 << 16 << masked(last, borderMask(16, 16));
     }
     {
         // The directory says 32 x 32 with 16 colours, which chooses the
@@ -177,7 +173,7 @@ void TestIconDecoder::decodes_data()
         entry.height = 32;
         const Dib last = entryDib(8, 16, 16, 6);
         const auto file = still_fixtures::iconFile({entry, bitmapEntry(last, 0, borderMask(16, 16))});
-        QTest::newRow("size from the entry's own header") << toByteArray(file) << 20 << 10 << expected(dib, borderMask(20, 10));
+        QTest::newRow("size from the entry's own header") << toByteArray(file) << 20 << 10 << masked(dib, borderMask(20, 10));
     }
     {
         // Images stored in the opposite order of their entries.
@@ -191,20 +187,21 @@ void TestIconDecoder::decodes_data()
         file.resize(6 + 32);
         file.insert(file.end(), b.image.begin(), b.image.end());
         file.insert(file.end(), a.image.begin(), a.image.end());
-        QTest::newRow("images in reverse order") << toByteArray(file) << 16 << 16 << expected(second, borderMask(16, 16));
+        QTest::newRow("images in reverse order") << toByteArray(file) << 16 << 16 << masked(second, borderMask(16, 16));
     }
-    // One entry of every depth, odd sizes so that packing and padding show.
+    // One entry of every depth, odd sizes so that packing and padding show;
+    // 32-bit entries carry an alpha ramp, which shows instead of the mask.
     for (int bits : {1, 4, 8, 24, 32}) {
         for (const auto &[width, height] : {std::pair{16, 16}, std::pair{13, 7}, std::pair{33, 2}, std::pair{1, 1}}) {
             const Dib dib = entryDib(bits, width, height, 1);
             QTest::newRow(qPrintable(QStringLiteral("%1 bits, %2x%3").arg(bits).arg(width).arg(height)))
                 << toByteArray(oneEntryIcon(bits, width, height)) << width << height
-                << expected(dib, borderMask(width, height));
+                << (bits == 32 ? stored(dib) : masked(dib, borderMask(width, height)));
         }
     }
     {
         const Dib dib = entryDib(8, 16, 16, 1);
-        QTest::newRow("cursor") << toByteArray(oneEntryIcon(8, 16, 16, 2)) << 16 << 16 << expected(dib, borderMask(16, 16));
+        QTest::newRow("cursor") << toByteArray(oneEntryIcon(8, 16, 16, 2)) << 16 << 16 << masked(dib, borderMask(16, 16));
     }
     {
         // 32 bits whose alpha is all 0: written by a tool that knew no alpha;
@@ -213,7 +210,7 @@ void TestIconDecoder::decodes_data()
         for (std::uint32_t &pixel : dib.pixels)
             pixel &= 0xffffffu;
         const auto file = still_fixtures::iconFile({bitmapEntry(dib, 0, borderMask(8, 6))});
-        QTest::newRow("32 bits, alpha all 0: the mask decides") << toByteArray(file) << 8 << 6 << expected(dib, borderMask(8, 6));
+        QTest::newRow("32 bits, alpha all 0: the mask decides") << toByteArray(file) << 8 << 6 << masked(dib, borderMask(8, 6));
     }
     {
         // 32 bits with alpha and no mask at all: the alpha alone decides.
@@ -224,27 +221,27 @@ void TestIconDecoder::decodes_data()
         entry.bitCount = 32;
         entry.image = still_fixtures::iconBitmapImage(dib, std::nullopt);
         QTest::newRow("32 bits with alpha, no mask") << toByteArray(still_fixtures::iconFile({entry})) << 8 << 6
-                                                     << expected(dib, borderMask(8, 6));
+                                                     << stored(dib);
     }
     {
         // 32 bits with alpha and a mask that disagrees: the alpha wins.
         const Dib dib = entryDib(32, 8, 6, 3);
         std::vector<bool> allMasked(48, true);
         const auto file = still_fixtures::iconFile({bitmapEntry(dib, 0, allMasked)});
-        QTest::newRow("32 bits with alpha, mask ignored") << toByteArray(file) << 8 << 6 << expected(dib, allMasked);
+        QTest::newRow("32 bits with alpha, mask ignored") << toByteArray(file) << 8 << 6 << stored(dib);
     }
     {
         const Dib dib = entryDib(8, 16, 16, 1);
         const std::vector<bool> none(256, false);
         const auto file = still_fixtures::iconFile({bitmapEntry(dib, 0, none)});
-        QTest::newRow("empty mask: opaque") << toByteArray(file) << 16 << 16 << expected(dib, none);
+        QTest::newRow("empty mask: opaque") << toByteArray(file) << 16 << 16 << masked(dib, none);
     }
     {
         Dib dib = entryDib(4, 16, 16, 1);
         dib.headerSize = 108;
         const auto file = still_fixtures::iconFile({bitmapEntry(dib, 16, borderMask(16, 16))});
         QTest::newRow("108-byte header: the table follows it") << toByteArray(file) << 16 << 16
-                                                               << expected(dib, borderMask(16, 16));
+                                                               << masked(dib, borderMask(16, 16));
     }
     {
         Dib dib = entryDib(4, 16, 16, 1);
@@ -253,14 +250,14 @@ void TestIconDecoder::decodes_data()
         for (std::uint32_t &index : dib.pixels)
             index %= 5;
         const auto file = still_fixtures::iconFile({bitmapEntry(dib, 16, borderMask(16, 16))});
-        QTest::newRow("4 bits, 5 used colours") << toByteArray(file) << 16 << 16 << expected(dib, borderMask(16, 16));
+        QTest::newRow("4 bits, 5 used colours") << toByteArray(file) << 16 << 16 << masked(dib, borderMask(16, 16));
     }
     {
         // An odd stored height: half of it, rounded down.
         Dib dib = entryDib(24, 4, 3, 1);
         dib.heightField = 7;
         const auto file = still_fixtures::iconFile({bitmapEntry(dib, 0, borderMask(4, 3))});
-        QTest::newRow("odd stored height") << toByteArray(file) << 4 << 3 << expected(dib, borderMask(4, 3));
+        QTest::newRow("odd stored height") << toByteArray(file) << 4 << 3 << masked(dib, borderMask(4, 3));
     }
 }
 
@@ -388,30 +385,6 @@ void TestIconDecoder::rejects()
     QFETCH(QByteArray, bytes);
     QVERIFY(!pictures::decodeIcon(span(bytes)));
     QVERIFY(!pictures::decodePicture(span(bytes)));
-}
-
-void TestIconDecoder::iconsAndCursorsAreMasked_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("format");
-    QTest::newRow("icon") << toByteArray(oneEntryIcon(4, 16, 16, 1)) << int(pictures::PictureFormat::Icon);
-    QTest::newRow("cursor") << toByteArray(oneEntryIcon(4, 16, 16, 2)) << int(pictures::PictureFormat::Cursor);
-}
-
-// Through the whole set-picture path: recognised, decoded with transparent
-// pixels at alpha 0, and drawn masked over the box's background.
-void TestIconDecoder::iconsAndCursorsAreMasked()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(int, format);
-    const auto picture = pictures::decodePicture(span(bytes));
-    QVERIFY(picture);
-    QCOMPARE(int(picture->format), format);
-    QCOMPARE(pictures::compositingOf(picture->format), pictures::Compositing::Blend);
-    QCOMPARE(picture->image.width, 16);
-    QCOMPARE(picture->image.pixel(0, 0) >> 24, 0u);
-    QCOMPARE(picture->image.pixel(5, 0) >> 24, 0u);
-    QCOMPARE(picture->image.pixel(5, 3) >> 24, 255u);
 }
 
 void TestIconDecoder::pngEntry()

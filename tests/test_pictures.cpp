@@ -1,6 +1,9 @@
 #include "card_window/pictures/picture.h"
 
+#include "card_window/pictures/area_scaler.h"
+#include "card_window/pictures/decoders.h"
 #include "tests/picture_fixtures.h"
+#include "tests/still_fixtures.h"
 #include "tests/webp_fixtures.h"
 
 #include <QMap>
@@ -8,12 +11,16 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
 using pictures::PictureFormat;
 
 Q_DECLARE_METATYPE(fixtures::JpegKind)
+using StillDecoderPointer = std::optional<pictures::Image> (*)(pictures::Bytes);
+Q_DECLARE_METATYPE(StillDecoderPointer)
 
 namespace {
 
@@ -36,6 +43,60 @@ int channelOf(std::uint32_t pixel, int shift)
 {
     return int((pixel >> shift) & 0xff);
 }
+
+// Small files of the formats our own decoders read, for the table below.
+std::vector<std::uint8_t> bitmapBytes()
+{
+    still_fixtures::Dib dib;
+    dib.bits = 4;
+    dib.width = 5;
+    dib.height = 3;
+    dib.palette = {0x000000, 0xff0000, 0x00ff00, 0x0000ff};
+    dib.pixels = {0, 1, 2, 3, 0, 3, 2, 1, 0, 1, 2, 3, 3, 3, 3};
+    return still_fixtures::bitmapFile(dib);
+}
+
+std::vector<std::uint8_t> iconBytes(std::uint16_t type)
+{
+    still_fixtures::Dib dib;
+    dib.bits = 8;
+    dib.width = 16;
+    dib.height = 16;
+    for (std::uint32_t i = 0; i < 256; ++i)
+        dib.palette.push_back(i * 0x010203u & 0xffffffu);
+    std::vector<bool> mask;
+    for (int i = 0; i < 256; ++i) {
+        dib.pixels.push_back(std::uint32_t(i * 7 % 256));
+        mask.push_back(i % 16 == 0 || i < 16);
+    }
+    still_fixtures::IconEntry entry;
+    entry.width = 16;
+    entry.height = 16;
+    entry.image = still_fixtures::iconBitmapImage(dib, mask);
+    return still_fixtures::iconFile({entry}, type);
+}
+
+std::vector<std::uint8_t> pcxBytes(int bitsPerPixel)
+{
+    still_fixtures::Pcx pcx;
+    pcx.version = bitsPerPixel == 8 ? 5 : 3;
+    pcx.bitsPerPixel = std::uint8_t(bitsPerPixel);
+    pcx.xMax = 10;
+    pcx.yMax = 2;
+    pcx.bytesPerLine = bitsPerPixel == 8 ? 12 : 2;
+    for (int y = 0; y < 3; ++y) {
+        still_fixtures::Bytes line;
+        for (int i = 0; i < pcx.bytesPerLine; ++i)
+            line.push_back(std::uint8_t(0x5a ^ (y * 0x31) ^ (i * 0x17)));
+        pcx.lines.push_back(line);
+    }
+    if (bitsPerPixel == 8)
+        for (std::uint32_t i = 0; i < 256; ++i)
+            pcx.palette.push_back(i * 0x030507u & 0xffffffu);
+    return still_fixtures::pcxFile(pcx);
+}
+
+using StillDecoder = StillDecoderPointer;
 
 // Catches anything written to the process's standard error while it lives.
 class StderrCapture {
@@ -158,11 +219,16 @@ class TestPictures : public QObject {
 private slots:
     void recognizesFormatByFirstBytes_data();
     void recognizesFormatByFirstBytes();
+    void decodePictureUsesTheFormatsDecoder_data();
+    void decodePictureUsesTheFormatsDecoder();
     void decodesPng_data();
     void decodesPng();
     void decodesJpeg_data();
     void decodesJpeg();
     void showsTheTopOfATruncatedJpeg();
+    void scaledProgressiveJpegCutAnywhere();
+    void scaledJpegAveragesLikeTheFullOne_data();
+    void scaledJpegAveragesLikeTheFullOne();
     void turnsJpegUpright_data();
     void turnsJpegUpright();
     void rejectsBadBytes_data();
@@ -209,6 +275,53 @@ void TestPictures::recognizesFormatByFirstBytes()
     QFETCH(int, format);
     const auto recognized = pictures::recognizeFormat(bytesOf(bytes));
     QCOMPARE(recognized ? int(*recognized) : -1, format);
+}
+
+void TestPictures::decodePictureUsesTheFormatsDecoder_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("compositing");
+    QTest::addColumn<StillDecoder>("decoder");
+    const auto blend = int(pictures::Compositing::Blend);
+    const auto opaque = int(pictures::Compositing::Opaque);
+    // Bitmaps are opaque but where an alpha mask gives alpha; an icon's mask
+    // gives alpha 0.
+    QTest::newRow("bitmap") << toArray(bitmapBytes()) << int(PictureFormat::Bitmap) << blend
+                            << StillDecoder(pictures::decodeBitmap);
+    QTest::newRow("icon") << toArray(iconBytes(1)) << int(PictureFormat::Icon) << blend
+                          << StillDecoder(pictures::decodeIcon);
+    QTest::newRow("cursor") << toArray(iconBytes(2)) << int(PictureFormat::Cursor) << blend
+                            << StillDecoder(pictures::decodeIcon);
+    QTest::newRow("PCX, 256 colours") << toArray(pcxBytes(8)) << int(PictureFormat::Pcx256) << opaque
+                                      << StillDecoder(pictures::decodePcx);
+    QTest::newRow("PCX, 2 colours") << toArray(pcxBytes(1)) << int(PictureFormat::Pcx2) << opaque
+                                    << StillDecoder(pictures::decodePcx);
+}
+
+// The set-picture path recognises each format, gives it the compositing the
+// box needs, and shows exactly what the format's own decoder (tested in its
+// own suite) makes of the bytes.
+void TestPictures::decodePictureUsesTheFormatsDecoder()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, format);
+    QFETCH(int, compositing);
+    QFETCH(StillDecoder, decoder);
+    const auto picture = pictures::decodePicture(bytesOf(bytes));
+    QVERIFY(picture);
+    QCOMPARE(int(picture->format), format);
+    QCOMPARE(int(pictures::compositingOf(picture->format)), compositing);
+    const auto image = decoder(bytesOf(bytes));
+    QVERIFY(image);
+    QCOMPARE(picture->image.width, image->width);
+    QCOMPARE(picture->image.height, image->height);
+    QVERIFY(picture->image.pixels == image->pixels);
+    if (pictures::PictureFormat(format) == PictureFormat::Icon || pictures::PictureFormat(format) == PictureFormat::Cursor) {
+        QCOMPARE(picture->image.pixel(0, 0) >> 24, 0u);
+        QCOMPARE(picture->image.pixel(5, 0) >> 24, 0u);
+        QCOMPARE(picture->image.pixel(5, 3) >> 24, 255u);
+    }
 }
 
 void TestPictures::decodesPng_data()
@@ -369,6 +482,93 @@ const QByteArray &quadrantJpeg()
 }
 
 } // namespace
+
+void TestPictures::scaledJpegAveragesLikeTheFullOne_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("scaledWidth");
+    QTest::addColumn<int>("scaledHeight");
+    // A photo-like picture: gradients under waves of about 100 pixels.
+    const fixtures::SampleSource photo = [](int x, int y, int component) {
+        const double wave = 30 * std::sin(x * 0.07 + component) * std::cos(y * 0.05 - component);
+        return std::uint8_t(std::clamp(60 + x * 0.2 + y * 0.3 * (component + 1) + wave, 0.0, 255.0));
+    };
+    const auto jpeg = [&](fixtures::JpegKind kind, int width, int height) {
+        return fixtures::encodeJpeg(kind, width, height, photo, 90);
+    };
+    // 1/8 leaves 100 x 75, still over 24 x 24.
+    QTest::newRow("colour 800 x 600, an eighth") << jpeg(fixtures::JpegKind::Colour, 800, 600) << 100 << 75;
+    QTest::newRow("progressive 800 x 600, an eighth") << jpeg(fixtures::JpegKind::Progressive, 800, 600) << 100 << 75;
+    // At quality 50 the DC step is 16: the DC must be read to its last bit.
+    QTest::newRow("progressive 800 x 600 at quality 50, an eighth")
+        << fixtures::encodeJpeg(fixtures::JpegKind::Progressive, 800, 600, photo, 50) << 100 << 75;
+    QTest::newRow("progressive 640 x 152, a quarter") << jpeg(fixtures::JpegKind::Progressive, 640, 152) << 160 << 38;
+    QTest::newRow("grey 800 x 336, an eighth") << jpeg(fixtures::JpegKind::Grey, 800, 336) << 100 << 42;
+    // 1/8 of 152 would be 19 high: a quarter, 38, is the smallest that covers 24.
+    QTest::newRow("colour 640 x 152, a quarter") << jpeg(fixtures::JpegKind::Colour, 640, 152) << 160 << 38;
+    QTest::newRow("colour 90 x 60, a half") << jpeg(fixtures::JpegKind::Colour, 90, 60) << 45 << 30;
+    QTest::newRow("colour 40 x 30, full size") << jpeg(fixtures::JpegKind::Colour, 40, 30) << 40 << 30;
+    // Sides the scale does not divide end in a partial block: allowed where
+    // the shift it brings is under a sixteenth of a box pixel, else the next
+    // larger scale, or full size.
+    QTest::newRow("colour 3073 x 1600, an eighth") << jpeg(fixtures::JpegKind::Colour, 3073, 1600) << 385 << 200;
+    QTest::newRow("colour 3073 x 1601, a quarter") << jpeg(fixtures::JpegKind::Colour, 3073, 1601) << 769 << 401;
+    QTest::newRow("colour 640 x 150, a half") << jpeg(fixtures::JpegKind::Colour, 640, 150) << 320 << 75;
+    QTest::newRow("grey 801 x 333, full size") << jpeg(fixtures::JpegKind::Grey, 801, 333) << 801 << 333;
+    QTest::newRow("CMYK 400 x 240, full size") << jpeg(fixtures::JpegKind::Cmyk, 400, 240) << 400 << 240;
+    // Stored 150 x 640 and turned a quarter: upright 640 wide, so the scale
+    // is chosen on the upright sides.
+    QTest::newRow("sideways 152 x 640, a quarter")
+        << fixtures::withApp1(jpeg(fixtures::JpegKind::Colour, 152, 640), fixtures::exifOrientationBlock(6, false)) << 160
+        << 38;
+}
+
+// Decoded at the smallest DCT scale that covers the box, a JPEG averaged to
+// the box's 24 x 24 is within 2 per channel of the full-size one averaged.
+void TestPictures::scaledJpegAveragesLikeTheFullOne()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, scaledWidth);
+    QFETCH(int, scaledHeight);
+    constexpr int kBox = 24;
+    const auto full = pictures::decodeJpeg(bytesOf(bytes));
+    const auto scaled = pictures::decodeJpeg(bytesOf(bytes), pictures::MinimumSize{kBox, kBox});
+    QVERIFY(full && scaled);
+    QCOMPARE(scaled->width, scaledWidth);
+    QCOMPARE(scaled->height, scaledHeight);
+    const auto average = [](const pictures::Image &image) {
+        pictures::Image small = *pictures::allocateImage(kBox, kBox);
+        const pictures::PixelRect whole{0, 0, image.width, image.height};
+        pictures::AreaScaler(whole, kBox, kBox, pictures::AreaScaler::Filter::Average).update(image, whole, small);
+        return small;
+    };
+    const pictures::Image fromFull = average(*full);
+    const pictures::Image fromScaled = average(*scaled);
+    int largest = 0;
+    for (std::size_t i = 0; i < fromFull.pixels.size(); ++i)
+        for (int shift : {16, 8, 0})
+            largest = std::max(largest, std::abs(channelOf(fromFull.pixels[i], shift) - channelOf(fromScaled.pixels[i], shift)));
+    QVERIFY2(largest <= 2, qPrintable(QStringLiteral("a channel differs by %1").arg(largest)));
+}
+
+// A progressive stream read only for its DC scans, cut at any length: an
+// eighth of its size or nothing, and never a word on the terminal.
+void TestPictures::scaledProgressiveJpegCutAnywhere()
+{
+    const QByteArray whole = fixtures::encodeJpeg(fixtures::JpegKind::Progressive, 256, 192,
+                                                  [](int x, int y, int component) { return std::uint8_t(x + y * component); });
+    StderrCapture capture;
+    for (qsizetype length = 0; length <= whole.size(); length += 97) {
+        const QByteArray cut(whole.constData(), length);
+        const auto image = pictures::decodeJpeg(bytesOf(cut), pictures::MinimumSize{24, 24});
+        if (image) {
+            QCOMPARE(image->width, 32);
+            QCOMPARE(image->height, 24);
+        }
+    }
+    QVERIFY(pictures::decodeJpeg(bytesOf(whole), pictures::MinimumSize{24, 24}));
+    QVERIFY(capture.text().isEmpty());
+}
 
 void TestPictures::turnsJpegUpright_data()
 {

@@ -1,8 +1,11 @@
 #include "card_editing/read_whole_file.h"
+#include "card_window/pictures/file_end.h"
 #include "card_window/pictures/picture.h"
 #include "card_window/pictures/size_caps.h"
 #include "tests/gif_fixtures.h"
 #include "tests/picture_fixtures.h"
+#include "tests/still_fixtures.h"
+#include "tests/webp_fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +52,70 @@ QByteArray gifBytes()
     return gif_fixtures::colourCycle(3, 1, 40);
 }
 
+QByteArray toArray(const std::vector<std::uint8_t> &bytes)
+{
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+}
+
+pictures::Bytes spanOf(const QByteArray &bytes)
+{
+    return {reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())};
+}
+
+QByteArray bitmapBytes(int width, int height)
+{
+    still_fixtures::Dib dib;
+    dib.width = width;
+    dib.height = height;
+    for (int i = 0; i < width * height; ++i)
+        dib.pixels.push_back(std::uint32_t(i) * 0x030507u & 0xffffffu);
+    return toArray(still_fixtures::bitmapFile(dib));
+}
+
+// Two entries whose images lie in the opposite order, so that the end is the
+// first entry's.
+QByteArray iconBytes()
+{
+    still_fixtures::Dib dib;
+    dib.width = 16;
+    dib.height = 16;
+    dib.pixels.assign(256, 0x336699u);
+    still_fixtures::IconEntry small;
+    small.width = 16;
+    small.height = 16;
+    small.image = still_fixtures::iconBitmapImage(dib, std::vector<bool>(256, false));
+    still_fixtures::IconEntry large = small;
+    large.width = 32;
+    large.colorCount = 16;
+    small.offsetField = std::uint32_t(6 + 32 + large.image.size());
+    large.offsetField = 6 + 32;
+    std::vector<std::uint8_t> bytes = still_fixtures::iconFile({small, large});
+    std::copy(large.image.begin(), large.image.end(), bytes.begin() + 6 + 32);
+    std::copy(small.image.begin(), small.image.end(), bytes.begin() + 6 + 32 + std::ptrdiff_t(large.image.size()));
+    return toArray(bytes);
+}
+
+QByteArray webpBytes()
+{
+    std::vector<std::uint32_t> pixels;
+    for (int i = 0; i < 64 * 48; ++i)
+        pixels.push_back(0xff000000u | std::uint32_t(i) * 0x010203u);
+    return toArray(webp_fixtures::stillFile(64, 48, pixels, webp_fixtures::Compression::Lossy));
+}
+
+QByteArray progressiveJpegBytes()
+{
+    return fixtures::encodeJpeg(fixtures::JpegKind::Progressive, 120, 80,
+                                [](int x, int y, int component) { return std::uint8_t(x * 2 + y * component); });
+}
+
+// An APP1 segment that holds an end-of-image marker, as EXIF thumbnails do:
+// the segment is passed over by its length.
+QByteArray jpegWithThumbnailBytes()
+{
+    return fixtures::withApp1(jpegBytes(), QByteArray("Exif\0\0\xff\xd8\xff\xd9 thumbnail", 20));
+}
+
 // The start of a WebP file: enough for the recognition rule, no picture.
 QByteArray webpStart()
 {
@@ -78,6 +145,10 @@ private slots:
     void initTestCase();
     void readsOnlyWholeRegularFiles_data();
     void readsOnlyWholeRegularFiles();
+    void readsNoFurtherThanThePicture_data();
+    void readsNoFurtherThanThePicture();
+    void everyPrefixTellsTheEndOrMore_data();
+    void everyPrefixTellsTheEndOrMore();
 
 private:
     void writeFile(const QString &name, const QByteArray &bytes);
@@ -195,6 +266,81 @@ void TestReadWholeFile::readsOnlyWholeRegularFiles()
     }
     QCOMPARE(read.get(), expected);
     QCOMPARE(counter.requested(), requested);
+}
+
+void TestReadWholeFile::readsNoFurtherThanThePicture_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<qint64>("fileSize");
+    constexpr qint64 kFiveHundredMegabytes = 500 * 1000 * 1000;
+    const auto withTrail = [](const QByteArray &picture) { return qint64(picture.size()) + 4 * 1024 * 1024; };
+    QTest::newRow("1 x 1 bitmap at the head of a 500 MB file") << bitmapBytes(1, 1) << kFiveHundredMegabytes;
+    QTest::newRow("300 x 200 bitmap, trailing bytes") << bitmapBytes(300, 200) << withTrail(bitmapBytes(300, 200));
+    QTest::newRow("icon, trailing bytes") << iconBytes() << withTrail(iconBytes());
+    QTest::newRow("WebP, trailing bytes") << webpBytes() << withTrail(webpBytes());
+    QTest::newRow("PNG, bytes after IEND") << pngBytes() << withTrail(pngBytes());
+    QTest::newRow("GIF, bytes after the trailer") << gifBytes() << withTrail(gifBytes());
+    QTest::newRow("JPEG, bytes after the end marker") << jpegBytes() << withTrail(jpegBytes());
+    QTest::newRow("progressive JPEG, bytes after the end marker")
+        << progressiveJpegBytes() << withTrail(progressiveJpegBytes());
+    QTest::newRow("JPEG with an end marker inside APP1, bytes after the end")
+        << jpegWithThumbnailBytes() << withTrail(jpegWithThumbnailBytes());
+}
+
+// The picture's bytes come back and the bytes after them (zeros of a sparse
+// file, which the format says nothing of) are not read, but for at most one
+// chunk asked for while the end was not yet known.
+void TestReadWholeFile::readsNoFurtherThanThePicture()
+{
+    QFETCH(QByteArray, picture);
+    QFETCH(qint64, fileSize);
+    const QString name = QString::fromUtf8(QTest::currentDataTag());
+    makeSparse(name, picture, fileSize);
+
+    ReadCounter counter;
+    const QByteArray read = readWholeFile(QFile::encodeName(m_dir.filePath(name)));
+    QVERIFY(QFile::remove(m_dir.filePath(name)));
+    QCOMPARE(read.size(), picture.size());
+    QVERIFY(read == picture);
+    QVERIFY2(counter.requested() <= qint64(picture.size()) + 128 * 1024,
+             qPrintable(QStringLiteral("%1 bytes asked for").arg(counter.requested())));
+
+    const auto decoded = pictures::decodePicture(spanOf(read));
+    QVERIFY(decoded);
+    const auto whole = pictures::decodePicture(spanOf(picture + QByteArray(64, '\0')));
+    QVERIFY(whole);
+    QVERIFY(decoded->image.pixels == whole->image.pixels);
+    QCOMPARE(bool(decoded->animation), bool(whole->animation));
+}
+
+void TestReadWholeFile::everyPrefixTellsTheEndOrMore_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::newRow("bitmap") << bitmapBytes(5, 3);
+    QTest::newRow("icon") << iconBytes();
+    QTest::newRow("WebP") << webpBytes();
+    QTest::newRow("PNG") << pngBytes();
+    QTest::newRow("GIF") << gifBytes();
+    QTest::newRow("JPEG") << jpegBytes();
+    QTest::newRow("progressive JPEG") << progressiveJpegBytes();
+    QTest::newRow("JPEG with an end marker inside APP1") << jpegWithThumbnailBytes();
+}
+
+// Each prefix either tells the picture's whole length or asks for more than
+// it holds, so reading always moves on and stops exactly at the end.
+void TestReadWholeFile::everyPrefixTellsTheEndOrMore()
+{
+    QFETCH(QByteArray, picture);
+    const QByteArray file = picture + QByteArray(100, '\x5a');
+    for (qsizetype length = pictures::kRecognitionBytes; length <= file.size(); ++length) {
+        const pictures::FileEnd told = pictures::pictureFileEnd(spanOf(file.left(length)));
+        if (told.end) {
+            QVERIFY2(*told.end == picture.size(), qPrintable(QStringLiteral("end %1 from %2 bytes").arg(*told.end).arg(length)));
+        } else {
+            QVERIFY2(told.needed > length && told.needed <= picture.size(),
+                     qPrintable(QStringLiteral("%1 needed from %2 bytes").arg(told.needed).arg(length)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReadWholeFile)

@@ -1,11 +1,11 @@
 #pragma once
 
 // The device-independent bitmap shared by bitmap files and the entries of icon
-// and cursor files: the 40-byte information header, the colour table and the
-// rows of pixels. Qt-free, like every decoder.
+// and cursor files: the information header, the colour masks or colour table,
+// and the rows of pixels. Qt-free, like every decoder.
 
 #include "card_window/pictures/byte_reader.h"
-#include "card_window/pictures/picture.h"
+#include "card_window/pictures/image.h"
 
 #include <array>
 #include <cstdint>
@@ -13,19 +13,35 @@
 
 namespace pictures::dib {
 
-// BITMAPINFOHEADER, little-endian, 40 bytes:
-//   0 u32 headerSize       40; the V4 and V5 headers are longer
+// BITMAPINFOHEADER, little-endian, 40 bytes, and what the longer V2 to V5
+// headers put after it:
+//   0 u32 headerSize       40, 52 (V2), 56 (V3), 108 (V4), 124 (V5); others are read by their first 40
 //   4 i32 width            pixels
 //   8 i32 height           pixels; negative for top-down bitmaps; in an icon, twice the image height
 //  12 u16 planes           1
 //  14 u16 bitCount         bits per pixel
-//  16 u32 compression      0 for uncompressed pixels
+//  16 u32 compression      0 uncompressed, 3 bit fields, 6 bit fields with alpha
 //  20 u32 imageSize        not used: the rows are sized from width, height and bitCount
 //  24 i32 xPixelsPerMetre  not used
 //  28 i32 yPixelsPerMetre  not used
 //  32 u32 colorsUsed       colour-table entries; 0 means 2 to the power of bitCount
 //  36 u32 colorsImportant  not used
+//  40 u32[3] red, green and blue masks   headers of 52 bytes or more
+//  52 u32    alpha mask                  headers of 56 bytes or more
+// A 40-byte header with bit fields is followed by its masks instead: three,
+// or four with alpha.
 inline constexpr std::int64_t kInfoHeaderSize = 40;
+
+enum class Compression : std::uint32_t { Uncompressed = 0, BitFields = 3, AlphaBitFields = 6 };
+
+// Where each channel lies in a 16- or 32-bit pixel. An alpha mask of 0 leaves
+// every pixel opaque; a colour mask of 0 makes no picture.
+struct ChannelMasks {
+    std::uint32_t red = 0;
+    std::uint32_t green = 0;
+    std::uint32_t blue = 0;
+    std::uint32_t alpha = 0;
+};
 
 struct InfoHeader {
     std::uint32_t headerSize = 0;
@@ -35,45 +51,56 @@ struct InfoHeader {
     std::uint16_t bitCount = 0;
     std::uint32_t compression = 0;
     std::uint32_t colorsUsed = 0;
+    std::optional<ChannelMasks> masks; // set for bit fields
+    // Bytes from the header's start to what follows it: the header and the
+    // masks stored after a 40-byte one.
+    std::int64_t extent = 0;
 };
 
-// Reads the 40 bytes of the header; nothing when fewer are left.
+// Reads the information header, masks included, from the reader's position;
+// nothing when it does not fit in the data or is shorter than 40 bytes.
 std::optional<InfoHeader> readInfoHeader(ByteReader &reader);
-
-// One plane, no compression, and 1, 4, 8, 24 or 32 bits per pixel: the only
-// kind of pixels we decode.
-bool isSupportedUncompressed(const InfoHeader &header);
-
-// How many 4-byte entries the colour table holds: for 1, 4 and 8 bits the used
-// colours or, when that is 0, 2 to the power of the bit count; for 24 and 32
-// bits the used colours (a table that some writers store and nobody reads).
-std::int64_t colorTableEntries(const InfoHeader &header);
 
 // Bytes in one stored row, padded to a multiple of 4.
 std::int64_t rowStride(std::int64_t width, int bitsPerPixel);
 
-// A colour table as 0xAARRGGBB words. Entries past the stored table stay 0,
-// alpha 0, which no real entry has: that is how decodeRows sees an index that
-// points past the table.
-struct Palette {
-    std::array<std::uint32_t, 256> colours{};
+// The file a bitmap sits in, which decides the few rules in which they differ.
+enum class Container {
+    // A bitmap file: the information header after a 14-byte file header, the
+    // rows at the file header's data offset; a negative height is top-down;
+    // bit fields are read; a 32-bit pixel's fourth byte is not alpha.
+    BitmapFile,
+    // The bitmap of an icon or cursor entry: the header at the start, the rows
+    // right after the colour table and the AND mask after them; the height is
+    // doubled and positive; only uncompressed pixels; a 32-bit pixel's fourth
+    // byte is its alpha.
+    IconEntry,
 };
 
-// The colour table of 1, 4 and 8-bit pixels, colorTableEntries() entries of
-// blue, green, red and a reserved byte stored from start on, of which the first
-// 2^bits are kept; an empty palette for 24 and 32 bits; nothing when the table
-// does not fit in the data.
-std::optional<Palette> readColorTable(const ByteReader &reader, std::int64_t start, const InfoHeader &header);
-
-enum class Alpha {
-    Opaque,    // 32-bit pixels: the fourth byte is ignored (bitmap files)
-    FourthByte // 32-bit pixels: the fourth byte is the alpha (icon entries)
+struct Decoded {
+    Image image;
+    int bitsPerPixel = 0;
+    // An icon entry's AND mask rows, when they are all in the data.
+    std::optional<Bytes> mask;
 };
 
-// Decodes image.height rows of image.width pixels of the given depth from
-// pixels, which must hold rowStride(width, bits) * height bytes; the first
-// stored row is the bottom row when bottomUp is set, else the top row.
-// Returns false when a pixel names a colour-table entry past the stored table.
-bool decodeRows(Bytes pixels, int bitsPerPixel, const Palette &palette, bool bottomUp, Alpha alpha, Image &image);
+// Reads the header, the colour table or masks, and the rows of the bitmap in
+// bytes. Nothing when the header is malformed or of a kind not decoded (only
+// one plane; 1, 4, 8, 24 or 32 bits uncompressed; 16 or 32 with valid bit
+// fields), the picture breaks the size caps, the table or the rows do not fit
+// in the data, or a pixel names an entry past the stored colour table. An icon
+// entry of fewer than 32 bits must also hold its whole mask: only 32-bit
+// entries may do without (see icon_decoder.cpp), and that is known before
+// any pixel memory is allocated.
+std::optional<Decoded> decode(Bytes bytes, Container container);
+
+// The 14-byte file header and the first 40 bytes of the information header
+// tell where a bitmap file's rows end.
+inline constexpr std::int64_t kBitmapFileHeadersSize = 14 + kInfoHeaderSize;
+
+// The first byte past a bitmap file's rows, from its headers: the most of the
+// file the picture can need. Nothing when fewer than kBitmapFileHeadersSize
+// bytes are given or they describe no picture.
+std::optional<std::int64_t> bitmapFileEnd(Bytes bytes);
 
 } // namespace pictures::dib

@@ -103,6 +103,122 @@ private:
     bool m_truncated = false;
 };
 
+// The codes of an LZW stream, least significant bit first, read from a run
+// of sub-blocks.
+class CodeReader {
+public:
+    explicit CodeReader(SubBlockReader &data) : m_data(data) {}
+
+    // The next code of bits bits, or nothing where the data ends.
+    std::optional<int> next(int bits)
+    {
+        while (m_bitCount < bits) {
+            if (m_blockPosition == m_block.size()) {
+                const auto block = m_data.next();
+                if (!block)
+                    return std::nullopt;
+                m_block = *block;
+                m_blockPosition = 0;
+            }
+            m_bitBuffer |= std::uint32_t(m_block[m_blockPosition++]) << m_bitCount;
+            m_bitCount += 8;
+        }
+        const int code = int(m_bitBuffer & ((1u << bits) - 1));
+        m_bitBuffer >>= bits;
+        m_bitCount -= bits;
+        return code;
+    }
+
+private:
+    SubBlockReader &m_data;
+    Bytes m_block;
+    std::size_t m_blockPosition = 0;
+    std::uint32_t m_bitBuffer = 0;
+    int m_bitCount = 0;
+};
+
+// The string table of one frame: each code is a prefix code plus a suffix
+// character; first and length make a string writable without walking it twice.
+class LzwTable {
+public:
+    explicit LzwTable(int minimumCodeSize)
+        : m_minimumCodeSize(minimumCodeSize), m_clearCode(1 << minimumCodeSize)
+    {
+        for (int code = 0; code < m_clearCode && code < 256; ++code) {
+            m_suffix[code] = m_first[code] = std::uint8_t(code);
+            m_length[code] = 1;
+        }
+        clear();
+    }
+
+    int clearCode() const { return m_clearCode; }
+    int endCode() const { return m_clearCode + 1; }
+    int codeBits() const { return m_codeBits; }
+    std::size_t length(int code) const { return m_length[code]; }
+
+    void clear()
+    {
+        m_codeBits = m_minimumCodeSize + 1;
+        m_nextFree = m_clearCode + 2;
+        m_previous = -1;
+    }
+
+    // Takes code as the next one of the stream, defining the string it
+    // completes; false when the code is corrupt.
+    bool accept(int code)
+    {
+        if (m_previous < 0) {
+            // Only a literal can follow a clear code (or start the data).
+            if (code > m_clearCode || code >= 256)
+                return false;
+        } else if (code > m_nextFree || (code < m_clearCode && code >= 256)) {
+            return false;
+        } else if (m_nextFree < kMaxLzwCodes) {
+            // code == m_nextFree is the string being defined right now: the
+            // previous string plus its own first character.
+            const int firstOfNew = code == m_nextFree ? m_first[m_previous] : m_first[code];
+            m_prefix[m_nextFree] = std::uint16_t(m_previous);
+            m_suffix[m_nextFree] = std::uint8_t(firstOfNew);
+            m_first[m_nextFree] = m_first[m_previous];
+            m_length[m_nextFree] = std::uint16_t(m_length[m_previous] + 1);
+            ++m_nextFree;
+            if (m_nextFree == (1 << m_codeBits) && m_codeBits < kMaxLzwCodeBits)
+                ++m_codeBits;
+        } else if (code == m_nextFree) {
+            // The table is full, so no code can be defined by its own use.
+            return false;
+        }
+        m_previous = code;
+        return true;
+    }
+
+    // Writes the string of code back to front into out[from, from + length),
+    // dropping what lies at or past end.
+    void write(int code, std::size_t from, std::size_t end, std::vector<std::uint8_t> &out) const
+    {
+        const std::size_t stringEnd = from + m_length[code];
+        const std::size_t kept = std::min(stringEnd, end);
+        int walk = code;
+        for (std::size_t position = stringEnd; position > kept; --position)
+            walk = m_prefix[walk];
+        for (std::size_t position = kept; position > from; --position) {
+            out[position - 1] = m_suffix[walk];
+            walk = m_prefix[walk];
+        }
+    }
+
+private:
+    int m_minimumCodeSize;
+    int m_clearCode;
+    int m_codeBits = 0;
+    int m_nextFree = 0;
+    int m_previous = -1;
+    std::uint16_t m_prefix[kMaxLzwCodes];
+    std::uint8_t m_suffix[kMaxLzwCodes];
+    std::uint8_t m_first[kMaxLzwCodes];
+    std::uint16_t m_length[kMaxLzwCodes];
+};
+
 // Decodes LZW codes onto the end of out, at most pixelCount pixels. Strings
 // are written back to front along the prefix chain, so no recursion and no
 // stack of pending characters is needed. out grows with what the data yields,
@@ -111,99 +227,27 @@ void decodeLzw(SubBlockReader &data, int minimumCodeSize, std::size_t pixelCount
 {
     if (minimumCodeSize < 1 || minimumCodeSize >= kMaxLzwCodeBits)
         return;
-
-    // One table for the whole frame: each code is a prefix code plus a suffix
-    // character; first and length make the string writable without walking it twice.
-    struct Table {
-        std::uint16_t prefix[kMaxLzwCodes];
-        std::uint8_t suffix[kMaxLzwCodes];
-        std::uint8_t first[kMaxLzwCodes];
-        std::uint16_t length[kMaxLzwCodes];
-    };
-    Table table;
-
-    const int clearCode = 1 << minimumCodeSize;
-    const int endCode = clearCode + 1;
-    for (int code = 0; code < clearCode && code < 256; ++code) {
-        table.suffix[code] = table.first[code] = std::uint8_t(code);
-        table.length[code] = 1;
-    }
-
-    int codeBits = minimumCodeSize + 1;
-    int nextFree = clearCode + 2;
-    int previous = -1;
-    std::uint32_t bitBuffer = 0;
-    int bitCount = 0;
-
-    Bytes block;
-    std::size_t blockPosition = 0;
+    LzwTable table(minimumCodeSize);
+    CodeReader codes(data);
     // out is grown in steps and cut to what was written on the way out.
     std::size_t written = out.size();
-    const auto finish = [&] { out.resize(written); };
-
     while (written < pixelCount) {
-        while (bitCount < codeBits) {
-            if (blockPosition == block.size()) {
-                const auto nextBlock = data.next();
-                if (!nextBlock)
-                    return finish();
-                block = *nextBlock;
-                blockPosition = 0;
-            }
-            bitBuffer |= std::uint32_t(block[blockPosition++]) << bitCount;
-            bitCount += 8;
-        }
-        const int code = int(bitBuffer & ((1u << codeBits) - 1));
-        bitBuffer >>= codeBits;
-        bitCount -= codeBits;
-
-        if (code == clearCode) {
-            codeBits = minimumCodeSize + 1;
-            nextFree = clearCode + 2;
-            previous = -1;
+        const auto code = codes.next(table.codeBits());
+        if (!code || *code == table.endCode())
+            break;
+        if (*code == table.clearCode()) {
+            table.clear();
             continue;
         }
-        if (code == endCode)
-            return finish();
-
-        if (previous < 0) {
-            // Only a literal can follow a clear code (or start the data).
-            if (code > clearCode || code >= 256)
-                return finish();
-        } else if (code > nextFree || (code < clearCode && code >= 256)) {
-            return finish();
-        } else if (nextFree < kMaxLzwCodes) {
-            // code == nextFree is the string being defined right now: the
-            // previous string plus its own first character.
-            const int firstOfNew = code == nextFree ? table.first[previous] : table.first[code];
-            table.prefix[nextFree] = std::uint16_t(previous);
-            table.suffix[nextFree] = std::uint8_t(firstOfNew);
-            table.first[nextFree] = table.first[previous];
-            table.length[nextFree] = std::uint16_t(table.length[previous] + 1);
-            ++nextFree;
-            if (nextFree == (1 << codeBits) && codeBits < kMaxLzwCodeBits)
-                ++codeBits;
-        } else if (code == nextFree) {
-            // The table is full, so no code can be defined by its own use.
-            return finish();
-        }
-        previous = code;
-
-        // Write the string back to front, dropping what lies past the frame.
-        const std::size_t end = written + table.length[code];
-        const std::size_t kept = std::min(end, pixelCount);
+        if (!table.accept(*code))
+            break;
+        const std::size_t kept = std::min(written + table.length(*code), pixelCount);
         if (kept > out.size())
             out.resize(std::min(pixelCount, std::max({kept, out.size() * 2, std::size_t(4096)})));
-        int walk = code;
-        for (std::size_t position = end; position > kept; --position)
-            walk = table.prefix[walk];
-        for (std::size_t position = kept; position > written; --position) {
-            out[position - 1] = table.suffix[walk];
-            walk = table.prefix[walk];
-        }
+        table.write(*code, written, kept, out);
         written = kept;
     }
-    finish();
+    out.resize(written);
 }
 
 enum class ImageRead {
@@ -259,6 +303,91 @@ ImageRead readImage(ByteReader &reader, GifAnimation &gif, GifFrame &frame, std:
     return data.finish() ? ImageRead::Complete : ImageRead::Truncated;
 }
 
+// The header, the logical screen descriptor and the global colour table.
+// Logical screen descriptor:
+//   0  width (u16)   2  height (u16)
+//   4  packed: bit 7 global table, bits 0-2 table size
+//   5  background colour index   6  pixel aspect ratio
+bool readScreen(ByteReader &reader, GifAnimation &gif)
+{
+    const auto signature = reader.take(6);
+    if (!signature || (std::memcmp(signature->data(), "GIF87a", 6) != 0 && std::memcmp(signature->data(), "GIF89a", 6) != 0))
+        return false;
+    const auto width = reader.u16();
+    const auto height = reader.u16();
+    const auto packed = reader.u8();
+    const auto backgroundIndex = reader.u8();
+    if (!reader.skip(1) || !fitsSizeCaps(*width, *height))
+        return false;
+    gif.screenWidth = *width;
+    gif.screenHeight = *height;
+
+    GifPalette global;
+    global.colors.fill(0xff000000u);
+    if (*packed & 0x80) {
+        auto table = readPalette(reader, 2 << (*packed & 0x07));
+        if (!table)
+            return false;
+        global = *table;
+    }
+    gif.screenBackground = global.colors[*backgroundIndex];
+    gif.palettes.push_back(global);
+    return true;
+}
+
+// What the blocks read so far say about the next image.
+struct Controls {
+    std::optional<ControlBlock> latest;
+    bool forNextImage = false; // the latest one came after the previous image
+};
+
+// Reads an extension after its introducer; only graphic control blocks
+// matter. False when the data ends inside it.
+bool readExtension(ByteReader &reader, Controls &controls)
+{
+    const auto label = reader.u8();
+    if (!label)
+        return false;
+    SubBlockReader blocks(reader);
+    if (*label == kGraphicControlLabel) {
+        const auto block = blocks.next();
+        if (block && block->size() >= 4) {
+            const auto *fields = block->data();
+            controls.latest = ControlBlock{(fields[0] >> 2) & 0x07, (fields[0] & 0x01) != 0, fields[3],
+                                           fields[1] | (fields[2] << 8)};
+            controls.forNextImage = true;
+        }
+    }
+    return blocks.finish();
+}
+
+// Reads an image after its separator into a new frame with the controls
+// that apply to it. Nothing when the frame is refused; else whether more may
+// follow.
+std::optional<bool> readFrame(ByteReader &reader, GifAnimation &gif, Controls &controls, std::int64_t &budget)
+{
+    GifFrame frame;
+    const ImageRead result = readImage(reader, gif, frame, budget);
+    if (result == ImageRead::Refused)
+        return std::nullopt;
+    if (result == ImageRead::DescriptorMissing)
+        return false;
+    if (controls.latest) {
+        frame.disposal = controls.forNextImage ? controls.latest->disposal : 0;
+        frame.transparent = controls.latest->transparent;
+        frame.transparentIndex = controls.latest->transparentIndex;
+        frame.delay = controls.latest->delay;
+    }
+    controls.forNextImage = false;
+    gif.frames.push_back(std::move(frame));
+    const bool more = result == ImageRead::Complete;
+    if (gif.frames.size() == 1) {
+        const auto following = reader.at(reader.position(), 1);
+        gif.endsAfterFirstImage = !more || !following || (*following)[0] == kTrailer;
+    }
+    return more;
+}
+
 } // namespace
 
 std::optional<GifAnimation> readGif(Bytes bytes)
@@ -266,78 +395,24 @@ std::optional<GifAnimation> readGif(Bytes bytes)
     if (bytes.size() <= 13)
         return std::nullopt;
     ByteReader reader(bytes);
-    const auto signature = reader.take(6);
-    if (std::memcmp(signature->data(), "GIF87a", 6) != 0 && std::memcmp(signature->data(), "GIF89a", 6) != 0)
-        return std::nullopt;
-
-    // Logical screen descriptor:
-    //   0  width (u16)   2  height (u16)
-    //   4  packed: bit 7 global table, bits 0-2 table size
-    //   5  background colour index   6  pixel aspect ratio
     GifAnimation gif;
-    gif.screenWidth = *reader.u16();
-    gif.screenHeight = *reader.u16();
-    const std::uint8_t packed = *reader.u8();
-    const std::uint8_t backgroundIndex = *reader.u8();
-    (void)reader.u8();
-    if (!fitsSizeCaps(gif.screenWidth, gif.screenHeight))
-        return std::nullopt;
-
-    GifPalette global;
-    global.colors.fill(0xff000000u);
-    if (packed & 0x80) {
-        auto table = readPalette(reader, 2 << (packed & 0x07));
-        if (!table)
-            return std::nullopt;
-        global = *table;
-    }
-    gif.screenBackground = global.colors[backgroundIndex];
-
     try {
-        gif.palettes.push_back(global);
+        if (!readScreen(reader, gif))
+            return std::nullopt;
         std::int64_t budget = kMaxGifFrameBytes;
-        std::optional<ControlBlock> latestControl;
-        bool controlForNextImage = false;
+        Controls controls;
         bool more = true;
         while (more) {
             const auto introducer = reader.u8();
             if (!introducer)
                 break;
             if (*introducer == kExtensionIntroducer) {
-                const auto label = reader.u8();
-                if (!label)
-                    break;
-                SubBlockReader blocks(reader);
-                if (*label == kGraphicControlLabel) {
-                    const auto block = blocks.next();
-                    if (block && block->size() >= 4) {
-                        const auto *fields = block->data();
-                        latestControl = ControlBlock{(fields[0] >> 2) & 0x07, (fields[0] & 0x01) != 0, fields[3],
-                                                     fields[1] | (fields[2] << 8)};
-                        controlForNextImage = true;
-                    }
-                }
-                more = blocks.finish();
+                more = readExtension(reader, controls);
             } else if (*introducer == kImageSeparator) {
-                GifFrame frame;
-                const ImageRead result = readImage(reader, gif, frame, budget);
-                if (result == ImageRead::Refused)
+                const auto frameRead = readFrame(reader, gif, controls, budget);
+                if (!frameRead)
                     return std::nullopt;
-                if (result == ImageRead::DescriptorMissing)
-                    break;
-                if (latestControl) {
-                    frame.disposal = controlForNextImage ? latestControl->disposal : 0;
-                    frame.transparent = latestControl->transparent;
-                    frame.transparentIndex = latestControl->transparentIndex;
-                    frame.delay = latestControl->delay;
-                }
-                controlForNextImage = false;
-                gif.frames.push_back(std::move(frame));
-                more = result == ImageRead::Complete;
-                if (gif.frames.size() == 1) {
-                    const auto following = reader.at(reader.position(), 1);
-                    gif.endsAfterFirstImage = !more || !following || (*following)[0] == kTrailer;
-                }
+                more = *frameRead;
             } else {
                 // The trailer, a zero byte or anything unknown ends the GIF.
                 more = false;

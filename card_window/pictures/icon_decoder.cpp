@@ -1,8 +1,6 @@
 #include "card_window/pictures/decoders.h"
 
-#include "card_window/pictures/checked_math.h"
 #include "card_window/pictures/dib.h"
-#include "card_window/pictures/size_caps.h"
 
 #include <algorithm>
 
@@ -115,57 +113,21 @@ void applyMask(Bytes mask, Image &image)
 
 std::optional<Image> decodeBitmapEntry(Bytes entry)
 {
-    ByteReader reader(entry);
-    const auto header = dib::readInfoHeader(reader);
-    if (!header || header->headerSize < dib::kInfoHeaderSize || !dib::isSupportedUncompressed(*header))
+    auto decoded = dib::decode(entry, dib::Container::IconEntry);
+    if (!decoded)
         return std::nullopt;
-    if (header->width <= 0 || header->height <= 0)
-        return std::nullopt;
-    const std::int64_t width = header->width;
-    const std::int64_t height = header->height / 2;
-    if (!fitsSizeCaps(width, height))
-        return std::nullopt;
-
-    // The colour table follows the header, whatever its length; the colour
-    // rows follow the table and the mask rows follow the colour rows.
-    const std::int64_t tableStart = header->headerSize;
-    const auto tableBytes = checkedMul(dib::colorTableEntries(*header), 4);
-    const auto colourStart = tableBytes ? checkedAdd(tableStart, *tableBytes) : std::nullopt;
-    const auto colourBytes = checkedMul(dib::rowStride(width, header->bitCount), height);
-    const auto maskStart = colourStart && colourBytes ? checkedAdd(*colourStart, *colourBytes) : std::nullopt;
-    const auto maskBytes = checkedMul(dib::rowStride(width, 1), height);
-    if (!maskStart || !maskBytes)
-        return std::nullopt;
-    const auto colours = reader.at(std::uint64_t(*colourStart), std::uint64_t(*colourBytes));
-    const auto mask = reader.at(std::uint64_t(*maskStart), std::uint64_t(*maskBytes));
-    const bool hasAlphaByte = header->bitCount == 32;
-    // Only a 32-bit entry may do without its mask, and only when its alpha
-    // turns out to be used; everything else is known before allocating.
-    if (!colours || (!mask && !hasAlphaByte))
-        return std::nullopt;
-
-    const auto palette = dib::readColorTable(reader, tableStart, *header);
-    if (!palette)
-        return std::nullopt;
-
-    auto image = allocateImage(width, height);
-    if (!image)
-        return std::nullopt;
-    if (!dib::decodeRows(*colours, header->bitCount, *palette, true,
-                         hasAlphaByte ? dib::Alpha::FourthByte : dib::Alpha::Opaque, *image))
-        return std::nullopt;
-
-    if (hasAlphaByte && std::any_of(image->pixels.begin(), image->pixels.end(),
+    Image &image = decoded->image;
+    const bool hasAlphaByte = decoded->bitsPerPixel == 32;
+    if (hasAlphaByte && std::any_of(image.pixels.begin(), image.pixels.end(),
                                     [](std::uint32_t pixel) { return (pixel >> 24) != 0; }))
-        return image;
-
-    if (!mask)
+        return std::move(image);
+    if (!decoded->mask)
         return std::nullopt;
     if (hasAlphaByte)
-        for (std::uint32_t &pixel : image->pixels)
+        for (std::uint32_t &pixel : image.pixels)
             pixel |= 0xff000000u;
-    applyMask(*mask, *image);
-    return image;
+    applyMask(*decoded->mask, image);
+    return std::move(image);
 }
 
 } // namespace

@@ -25,6 +25,13 @@
 //   mirrored values included, since cameras and phones store their pixels
 //   sideways and every viewer turns them upright (see exif_orientation.h).
 //   Rows are placed upright as they are decoded, so no second image is made.
+// - Given a minimum size (the box's), the picture is decoded at the smallest
+//   DCT scale that still covers it and keeps the picture in place (see
+//   scaleFits): a 48-megapixel photo then costs a sixty-fourth of its inverse
+//   DCT and memory, and the box's averaging hides the difference (within 2
+//   per channel at the box's size). CMYK is always decoded at full size. A
+//   progressive stream shown at an eighth is read only until its DC
+//   coefficients are complete; the AC scans after that are left unread.
 
 namespace pictures {
 
@@ -91,63 +98,105 @@ std::uint32_t fromInvertedCmyk(const JSAMPLE *cmyk)
     return 0xff000000u | (channel(cmyk[0]) << 16) | (channel(cmyk[1]) << 8) | channel(cmyk[2]);
 }
 
-// libjpeg's error exit longjmps back into this function, so its locals must
-// need no destructors; the image belongs to the caller.
-bool readJpeg(JpegReader &reader, Bytes bytes, std::optional<Image> &image)
+// Sets the output colour space for the stream's components and tells whether
+// it is CMYK; false for a component layout that is not shown.
+bool chooseColourSpace(jpeg_decompress_struct &info, bool &cmyk)
 {
-    jpeg_decompress_struct &info = reader.info;
-    info.client_data = &reader;
-    info.err = jpeg_std_error(&reader.errors);
-    reader.errors.error_exit = exitToCaller;
-    reader.errors.output_message = stayQuiet;
-    if (setjmp(reader.escape)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    reader.progress.progress_monitor = limitScans;
-    info.progress = &reader.progress;
-
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_save_markers(&info, kApp1, 0xffff);
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !fitsSizeCaps(info.image_width, info.image_height)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    bool cmyk = false;
     switch (info.jpeg_color_space) {
     case JCS_GRAYSCALE:
     case JCS_YCbCr:
     case JCS_RGB:
         info.out_color_space = kWordColorSpace;
-        break;
+        cmyk = false;
+        return true;
     case JCS_CMYK:
     case JCS_YCCK:
         info.out_color_space = JCS_CMYK;
         cmyk = true;
-        break;
+        return true;
     default:
-        jpeg_destroy_decompress(&info);
         return false;
     }
+}
 
-    const int orientation = orientationOf(info);
-    jpeg_start_decompress(&info);
+// Whether 1/denominator of a side of length still covers minimum without
+// moving what the box shows. A side that the denominator does not divide
+// ends in a partial block, which the scaled output stretches to a whole
+// pixel; averaging then shifts the picture by up to denominator - 1 source
+// pixels, which must stay under a sixteenth of a box pixel.
+bool scaleFits(JDIMENSION length, JDIMENSION minimum, unsigned denominator)
+{
+    const std::uint64_t scaled = (std::uint64_t(length) + denominator - 1) / denominator;
+    return scaled >= minimum
+        && (length % denominator == 0 || std::uint64_t(denominator) * minimum * 16 <= length);
+}
+
+// The smallest DCT scale whose output still covers minimum, upright (a
+// sideways picture's stored width is its upright height). libjpeg's scaled
+// inverse DCT does a fraction of the full one's work and writes a fraction of
+// the rows; the box averages the rest away. A progressive stream at an eighth
+// needs only its DC scans (see readScansForDc). CMYK stays at full size: its colours are
+// products of channels, and the average of products is not the product of
+// averages.
+void chooseScale(jpeg_decompress_struct &info, MinimumSize minimum, bool sideways, bool cmyk)
+{
+    const JDIMENSION width = JDIMENSION(sideways ? minimum.height : minimum.width);
+    const JDIMENSION height = JDIMENSION(sideways ? minimum.width : minimum.height);
+    info.scale_num = 1;
+    info.scale_denom = 1;
+    if (cmyk)
+        return;
+    for (const unsigned denominator : {8u, 4u, 2u}) {
+        if (scaleFits(info.image_width, width, denominator) && scaleFits(info.image_height, height, denominator)) {
+            info.scale_denom = denominator;
+            return;
+        }
+    }
+}
+
+// Whether every component's DC coefficients are known to their last bit,
+// all that a picture at an eighth takes from the data: its 1 × 1 inverse DCT
+// is the block's DC alone. Read after a completed scan, when coef_bits holds
+// the precision of the scans read so far (-1 for none).
+bool knowsDc(const jpeg_decompress_struct &info)
+{
+    for (int component = 0; component < info.num_components; ++component)
+        if (info.coef_bits[component][0] != 0)
+            return false;
+    return true;
+}
+
+// Reads the scans of a progressive stream, in buffered-image mode, until the
+// DC coefficients are complete. Encoders send DC first, and its refinement
+// before the last AC refinements, so the AC scans after it, a good part of a
+// progressive stream's work and most of that of crafted many-scan ones, are
+// never decoded. libjpeg's block smoothing still estimates the AC
+// coefficients not read, as it does for a stream cut short.
+void readScansForDc(jpeg_decompress_struct &info)
+{
+    for (;;) {
+        const int status = jpeg_consume_input(&info);
+        if (status == JPEG_REACHED_EOI || status == JPEG_SUSPENDED)
+            return;
+        if (status == JPEG_SCAN_COMPLETED && knowsDc(info))
+            return;
+    }
+}
+
+// Reads every row the stream gives into image, upright. Upright colour rows
+// are decoded straight into the image. The others pass through a band of
+// rows, which is placed column by column where its rows become columns, so
+// that the writes stay close together. The memory source never suspends; a
+// short read leaves the remaining rows opaque black as allocated.
+void readRows(jpeg_decompress_struct &info, int orientation, bool cmyk, Image &image)
+{
     const std::ptrdiff_t width = info.output_width;
     const std::ptrdiff_t height = info.output_height;
-    image = swapsSides(orientation) ? allocateImage(height, width) : allocateImage(width, height);
-    if (!image) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    // Upright colour rows are decoded straight into the image. The others
-    // pass through a band of rows, which is placed column by column where
-    // its rows become columns, so that the writes stay close together.
     const bool direct = orientation == 1 && !cmyk;
     const JDIMENSION bandRows = direct ? 1 : kBandRows;
     const JSAMPARRAY band =
         direct ? nullptr : (*info.mem->alloc_sarray)(j_common_ptr(&info), JPOOL_IMAGE, info.output_width * 4, bandRows);
-    std::uint32_t *pixels = image->pixels.data();
+    std::uint32_t *pixels = image.pixels.data();
     const auto pixelAt = [&](JDIMENSION row, std::ptrdiff_t x) {
         std::uint32_t pixel;
         if (cmyk)
@@ -160,8 +209,6 @@ bool readJpeg(JpegReader &reader, Bytes bytes, std::optional<Image> &image)
         const std::ptrdiff_t first = info.output_scanline;
         JSAMPROW directRow = direct ? reinterpret_cast<JSAMPROW>(pixels + first * width) : nullptr;
         const JSAMPARRAY rows = direct ? &directRow : band;
-        // The memory source never suspends; a short read leaves the
-        // remaining rows opaque black as allocated.
         JDIMENSION read = 0;
         while (read < bandRows && info.output_scanline < info.output_height) {
             const JDIMENSION got = jpeg_read_scanlines(&info, rows + read, bandRows - read);
@@ -186,21 +233,70 @@ bool readJpeg(JpegReader &reader, Bytes bytes, std::optional<Image> &image)
                     pixels[places[row].start + x * places[row].step] = pixelAt(row, x);
         }
     }
-    if (info.output_scanline == info.output_height)
-        jpeg_finish_decompress(&info);
+}
+
+// libjpeg's error exit longjmps back into this function, so its locals, and
+// those of the functions it calls while libjpeg may fail, must need no
+// destructors; the image belongs to the caller.
+bool readJpeg(JpegReader &reader, Bytes bytes, MinimumSize minimum, std::optional<Image> &image)
+{
+    jpeg_decompress_struct &info = reader.info;
+    info.client_data = &reader;
+    info.err = jpeg_std_error(&reader.errors);
+    reader.errors.error_exit = exitToCaller;
+    reader.errors.output_message = stayQuiet;
+    if (setjmp(reader.escape)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    reader.progress.progress_monitor = limitScans;
+    info.progress = &reader.progress;
+
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_save_markers(&info, kApp1, 0xffff);
+    bool cmyk = false;
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !fitsSizeCaps(info.image_width, info.image_height)
+        || !chooseColourSpace(info, cmyk)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    const int orientation = orientationOf(info);
+    chooseScale(info, minimum, swapsSides(orientation), cmyk);
+    const bool dcOnly = info.progressive_mode && info.scale_denom == 8;
+    if (dcOnly)
+        info.buffered_image = TRUE;
+    jpeg_start_decompress(&info);
+    const std::int64_t width = info.output_width;
+    const std::int64_t height = info.output_height;
+    image = swapsSides(orientation) ? allocateImage(height, width) : allocateImage(width, height);
+    if (!image) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    if (dcOnly) {
+        readScansForDc(info);
+        jpeg_start_output(&info, info.input_scan_number);
+        readRows(info, orientation, cmyk, *image);
+        // No finish: it would read the scans left on purpose.
+    } else {
+        readRows(info, orientation, cmyk, *image);
+        if (info.output_scanline == info.output_height)
+            jpeg_finish_decompress(&info);
+    }
     jpeg_destroy_decompress(&info);
     return true;
 }
 
 } // namespace
 
-std::optional<Image> decodeJpeg(Bytes bytes)
+std::optional<Image> decodeJpeg(Bytes bytes, MinimumSize minimum)
 {
     if (bytes.empty())
         return std::nullopt;
     JpegReader reader{};
     std::optional<Image> image;
-    if (!readJpeg(reader, bytes, image))
+    if (!readJpeg(reader, bytes, minimum, image))
         return std::nullopt;
     return image;
 }

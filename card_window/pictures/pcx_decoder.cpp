@@ -94,13 +94,18 @@ private:
     std::uint8_t m_runValue = 0;
 };
 
-} // namespace
+// The header fields that decide the pixels.
+struct Header {
+    std::uint8_t bitsPerPixel = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint16_t bytesPerLine = 0;
+};
 
-std::optional<Image> decodePcx(Bytes bytes)
+// The header of a picture we decode: run-length encoded, one plane of 1 or 8
+// bits, a window within the caps and scan lines long enough for it.
+std::optional<Header> readHeader(ByteReader &reader)
 {
-    if (bytes.size() <= kHeaderSize)
-        return std::nullopt;
-    ByteReader reader(bytes);
     const auto manufacturer = reader.u8();
     const auto version = reader.u8();
     const auto encoding = reader.u8();
@@ -120,59 +125,89 @@ std::optional<Image> decodePcx(Bytes bytes)
     if (*manufacturer != 0x0a || *encoding != 1 || *planes != 1 || (*bitsPerPixel != 8 && *bitsPerPixel != 1))
         return std::nullopt;
 
-    const std::int64_t width = std::int64_t(*xMax) - *xMin + 1;
-    const std::int64_t height = std::int64_t(*yMax) - *yMin + 1;
-    if (!fitsSizeCaps(width, height))
+    Header header;
+    header.bitsPerPixel = *bitsPerPixel;
+    header.width = std::int64_t(*xMax) - *xMin + 1;
+    header.height = std::int64_t(*yMax) - *yMin + 1;
+    header.bytesPerLine = *bytesPerLine;
+    if (!fitsSizeCaps(header.width, header.height))
         return std::nullopt;
-    const std::int64_t lineBytesNeeded = (width * *bitsPerPixel + 7) / 8;
-    if (*bytesPerLine < lineBytesNeeded)
+    const std::int64_t lineBytesNeeded = (header.width * header.bitsPerPixel + 7) / 8;
+    if (header.bytesPerLine < lineBytesNeeded)
         return std::nullopt;
+    return header;
+}
 
+// The colours and the run-length data of a picture.
+struct Body {
     std::uint32_t colours[256];
     Bytes data;
-    if (*bitsPerPixel == 8) {
-        if (bytes.size() < kHeaderSize + 1 + kPaletteSize)
-            return std::nullopt;
-        const std::size_t markerAt = bytes.size() - kPaletteSize - 1;
-        const auto marker = reader.at(markerAt, 1);
-        const auto palette = reader.at(markerAt + 1, kPaletteSize);
-        const auto imageData = reader.at(kHeaderSize, markerAt - kHeaderSize);
-        if (!marker || !palette || !imageData || (*marker)[0] != kPaletteMarker)
-            return std::nullopt;
-        for (std::size_t i = 0; i < 256; ++i)
-            colours[i] = 0xff000000u | (std::uint32_t((*palette)[i * 3]) << 16)
-                | (std::uint32_t((*palette)[i * 3 + 1]) << 8) | (*palette)[i * 3 + 2];
-        data = *imageData;
-    } else {
-        colours[0] = 0xff000000u;
-        colours[1] = 0xffffffffu;
-        data = *reader.from(kHeaderSize);
+};
+
+// For 256 colours, the palette after its marker at the very end and the data
+// before the marker; for two colours, black and white and all the data.
+std::optional<Body> readBody(const ByteReader &reader, Bytes bytes, const Header &header)
+{
+    Body body;
+    if (header.bitsPerPixel == 1) {
+        body.colours[0] = 0xff000000u;
+        body.colours[1] = 0xffffffffu;
+        body.data = *reader.from(kHeaderSize);
+        return body;
     }
+    if (bytes.size() < kHeaderSize + 1 + kPaletteSize)
+        return std::nullopt;
+    const std::size_t markerAt = bytes.size() - kPaletteSize - 1;
+    const auto marker = reader.at(markerAt, 1);
+    const auto palette = reader.at(markerAt + 1, kPaletteSize);
+    const auto data = reader.at(kHeaderSize, markerAt - kHeaderSize);
+    if (!marker || !palette || !data || (*marker)[0] != kPaletteMarker)
+        return std::nullopt;
+    for (std::size_t i = 0; i < 256; ++i)
+        body.colours[i] = 0xff000000u | (std::uint32_t((*palette)[i * 3]) << 16)
+            | (std::uint32_t((*palette)[i * 3 + 1]) << 8) | (*palette)[i * 3 + 2];
+    body.data = *data;
+    return body;
+}
+
+} // namespace
+
+std::optional<Image> decodePcx(Bytes bytes)
+{
+    if (bytes.size() <= kHeaderSize)
+        return std::nullopt;
+    ByteReader reader(bytes);
+    const auto header = readHeader(reader);
+    if (!header)
+        return std::nullopt;
+    const auto body = readBody(reader, bytes, *header);
+    if (!body)
+        return std::nullopt;
 
     // A scan line must be decoded in full before its first pixel can be used,
     // and every one of them must be there: cheap to check before allocating,
     // since each encoded byte yields at most 63 decoded ones.
-    const auto decodedBytes = checkedMul(*bytesPerLine, height);
-    const auto mostDecodable = checkedMul(std::int64_t(data.size()), 63);
+    const auto decodedBytes = checkedMul(header->bytesPerLine, header->height);
+    const auto mostDecodable = checkedMul(std::int64_t(body->data.size()), 63);
     if (!decodedBytes || !mostDecodable || *decodedBytes > *mostDecodable)
         return std::nullopt;
 
-    auto image = allocateImage(width, height);
+    auto image = allocateImage(header->width, header->height);
     if (!image)
         return std::nullopt;
-    std::vector<std::uint8_t> line(*bytesPerLine);
-    RunLengthReader runs(data);
+    std::vector<std::uint8_t> line(header->bytesPerLine);
+    RunLengthReader runs(body->data);
     const int imageWidth = image->width;
     for (int y = 0; y < image->height; ++y) {
         if (!runs.fill(line))
             return std::nullopt;
         std::uint32_t *out = image->pixels.data() + std::size_t(y) * std::size_t(imageWidth);
-        if (*bitsPerPixel == 8) {
+        if (header->bitsPerPixel == 8) {
             for (int x = 0; x < imageWidth; ++x)
-                out[x] = colours[line[std::size_t(x)]];
+                out[x] = body->colours[line[std::size_t(x)]];
         } else {
             for (int x = 0; x < imageWidth; ++x)
-                out[x] = colours[(line[std::size_t(x) >> 3] >> (7 - (x & 7))) & 1];
+                out[x] = body->colours[(line[std::size_t(x) >> 3] >> (7 - (x & 7))) & 1];
         }
     }
     return image;

@@ -14,11 +14,13 @@ Compositing compositingOf(PictureFormat format)
 {
     switch (format) {
     // An icon's mask shows the background where alpha is 0, which the blend
-    // gives exactly; partial alpha blends the same way.
+    // gives exactly; partial alpha blends the same way. A bitmap is opaque
+    // but where an alpha mask of its bit fields says otherwise.
     case PictureFormat::Png:
     case PictureFormat::Webp:
     case PictureFormat::Icon:
     case PictureFormat::Cursor:
+    case PictureFormat::Bitmap:
         return Compositing::Blend;
     default:
         return Compositing::Opaque;
