@@ -66,6 +66,10 @@ public:
         return {index % m_canvas.width, index / m_canvas.width, 1, 1};
     }
     int delayMs() const override { return m_delayMs; }
+    std::unique_ptr<pictures::FrameSource> playFromStart() const override
+    {
+        return std::make_unique<RecordingSource>(m_canvas.width, m_canvas.height, m_delayMs);
+    }
 
     std::atomic<int> m_advances{0};
     mutable std::atomic<int> m_guiThreadReads{0};

@@ -128,10 +128,10 @@ void TestWebpDecoder::readsAnAnimation()
 {
     webp_fixtures::Frame cleared = webp_fixtures::solidFrame(2, 2, 4, 2, 0xff0000ffu, 0);
     cleared.disposeToBackground = true;
+    webp_fixtures::Frame replacing = webp_fixtures::solidFrame(4, 0, 6, 6, 0x8000ff00u, 1230);
+    replacing.blend = false;
     const webp_fixtures::Bytes bytes = webp_fixtures::animationFile(
-        10, 6, {webp_fixtures::solidFrame(0, 0, 10, 6, 0xffff0000u, 70), cleared,
-                webp_fixtures::solidFrame(4, 0, 6, 6, 0xff00ff00u, 1230)},
-        1);
+        10, 6, {webp_fixtures::solidFrame(0, 0, 10, 6, 0xffff0000u, 70), cleared, replacing}, 1);
     QVERIFY(!bytes.empty());
     const auto picture = pictures::decodePicture({bytes.data(), bytes.size()});
     QVERIFY(picture);
@@ -143,19 +143,22 @@ void TestWebpDecoder::readsAnAnimation()
     const auto &frames = picture->webpAnimation->frames;
     QCOMPARE(frames.size(), std::size_t(3));
     const auto described = [](const pictures::WebpFrame &frame) {
-        return QList<int>{frame.left, frame.top, frame.width, frame.height, frame.duration, frame.disposeToBackground};
+        return QList<int>{frame.area.left, frame.area.top, frame.area.width, frame.area.height, frame.duration,
+                          frame.disposeToBackground, frame.blend, frame.hasAlpha};
     };
-    QCOMPARE(described(frames[0]), (QList<int>{0, 0, 10, 6, 70, 0}));
-    QCOMPARE(described(frames[1]), (QList<int>{2, 2, 4, 2, 0, 1}));
-    QCOMPARE(described(frames[2]), (QList<int>{4, 0, 6, 6, 1230, 0}));
+    QCOMPARE(described(frames[0]), (QList<int>{0, 0, 10, 6, 70, 0, 1, 0}));
+    QCOMPARE(described(frames[1]), (QList<int>{2, 2, 4, 2, 0, 1, 1, 0}));
+    QCOMPARE(described(frames[2]), (QList<int>{4, 0, 6, 6, 1230, 0, 0, 1}));
 }
 
 // Each advance shows the next frame and names it, for ever, whatever loop
-// count the file asks for; a duration of 0 stays 50 ms, like a GIF's.
+// count the file asks for; durations of 10 ms or less stay 100 ms, as in a
+// web browser.
 void TestWebpDecoder::playsFramesInOrderWithTheirDurations()
 {
-    const std::vector<std::uint32_t> colours = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffff00u};
-    const std::vector<int> durations = {120, 0, 40, 1000};
+    const std::vector<std::uint32_t> colours = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffff00u, 0xff00ffffu,
+                                                0xffff00ffu};
+    const std::vector<int> durations = {120, 0, 40, 1000, 10, 11};
     std::vector<webp_fixtures::Frame> frames;
     for (std::size_t i = 0; i < colours.size(); ++i)
         frames.push_back(webp_fixtures::solidFrame(0, 0, 4, 4, colours[i], durations[i]));
@@ -165,10 +168,10 @@ void TestWebpDecoder::playsFramesInOrderWithTheirDurations()
     auto player = pictures::WebpPlayer::create(picture->animation, kBackground);
     QVERIFY(player);
 
-    const std::vector<int> expectedDelays = {120, 50, 40, 1000};
-    for (int step = 0; step < 10; ++step) {
+    const std::vector<int> expectedDelays = {120, 100, 40, 1000, 100, 11};
+    for (int step = 0; step < 15; ++step) {
         const int frame = player->advance();
-        QCOMPARE(frame, step % 4);
+        QCOMPARE(frame, step % 6);
         QCOMPARE(player->delayMs(), expectedDelays[std::size_t(frame)]);
         QCOMPARE(player->canvas().pixel(3, 3), colours[std::size_t(frame)]);
     }
