@@ -11,6 +11,8 @@
 #include <QColor>
 #include <QtTest>
 
+#include <webp/demux.h>
+
 using namespace decoder_test;
 using webp_fixtures::Compression;
 
@@ -57,6 +59,8 @@ private slots:
     void readsAnAnimation();
     void playsFramesInOrderWithTheirDurations();
     void composesOffsetsBlendingAndDisposal();
+    void composesAsLibwebpDoes_data();
+    void composesAsLibwebpDoes();
 };
 
 void TestWebpDecoder::decodesStills_data()
@@ -217,6 +221,91 @@ void TestWebpDecoder::composesOffsetsBlendingAndDisposal()
     QCOMPARE(player->advance(), 0);
     QCOMPARE(at(0, 0), 0xff00ff00u);
     QCOMPARE(at(7, 3), 0xff00ff00u);
+}
+
+void TestWebpDecoder::composesAsLibwebpDoes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    using webp_fixtures::Frame;
+    const auto frame = [](int left, int top, int width, int height, bool alpha, bool blend, bool dispose,
+                          Compression compression, std::uint32_t seed) {
+        Frame made;
+        made.left = left;
+        made.top = top;
+        made.width = width;
+        made.height = height;
+        made.pixels = pattern(width, height, alpha);
+        for (std::uint32_t &pixel : made.pixels)
+            pixel ^= seed & 0x00ffffffu;
+        made.blend = blend;
+        made.disposeToBackground = dispose;
+        made.compression = compression;
+        return made;
+    };
+    const auto add = [](const char *name, const std::vector<Frame> &frames) {
+        const webp_fixtures::Bytes bytes = webp_fixtures::animationFile(12, 10, frames);
+        QTest::newRow(name) << QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    };
+    add("alpha blended onto alpha",
+        {frame(0, 0, 12, 10, true, true, false, Compression::Lossless, 0x123456),
+         frame(2, 2, 8, 6, true, true, false, Compression::Lossless, 0x654321),
+         frame(4, 0, 6, 10, true, true, false, Compression::Lossless, 0xabcdef)});
+    add("alpha blended onto opaque",
+        {frame(0, 0, 12, 10, false, true, false, Compression::Lossless, 0x123456),
+         frame(2, 2, 8, 6, true, true, false, Compression::Lossless, 0x654321),
+         frame(0, 4, 12, 6, true, true, false, Compression::Lossy, 0x0f0f0f)});
+    add("replacing and disposing",
+        {frame(0, 0, 12, 10, true, true, true, Compression::Lossless, 0x123456),
+         frame(2, 2, 8, 6, true, false, true, Compression::Lossless, 0x654321),
+         frame(4, 4, 8, 6, true, true, false, Compression::Lossless, 0xabcdef),
+         frame(0, 0, 6, 6, true, false, false, Compression::Lossy, 0x0f0f0f)});
+    add("disposed first frame, blended frames after it",
+        {frame(2, 2, 6, 6, true, true, true, Compression::Lossless, 0x123456),
+         frame(0, 0, 12, 4, true, true, true, Compression::Lossless, 0x654321),
+         frame(4, 2, 8, 8, true, true, false, Compression::Lossy, 0xabcdef)});
+}
+
+// libwebp's own animation decoder as the reference: its canvas, transparent
+// where nothing was drawn, put over the background as a box shows it. Where
+// a frame blends onto pixels a frame before it blended, our two roundings
+// come one after the other instead of at once, so a channel may differ by 1.
+void TestWebpDecoder::composesAsLibwebpDoes()
+{
+    QFETCH(QByteArray, bytes);
+
+    const auto picture = decode({bytes.begin(), bytes.end()});
+    QVERIFY(picture && picture->animation);
+    auto player = pictures::WebpPlayer::create(picture->animation, kBackground);
+    QVERIFY(player);
+
+    WebPAnimDecoderOptions options;
+    QVERIFY(WebPAnimDecoderOptionsInit(&options));
+    options.color_mode = MODE_BGRA;
+    const WebPData data{reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())};
+    const std::unique_ptr<WebPAnimDecoder, decltype(&WebPAnimDecoderDelete)> reference(
+        WebPAnimDecoderNew(&data, &options), WebPAnimDecoderDelete);
+    QVERIFY(reference);
+    const std::size_t frames = picture->animation->frames.size();
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        std::uint8_t *composed = nullptr;
+        int timestamp = 0;
+        QVERIFY(WebPAnimDecoderGetNext(reference.get(), &composed, &timestamp));
+        QCOMPARE(player->advance(), int(frame));
+        const pictures::Image &canvas = player->canvas();
+        for (std::size_t i = 0; i < canvas.pixels.size(); ++i) {
+            const std::uint8_t *bgra = composed + 4 * i;
+            const std::uint32_t expected = pictures::blendOverBackground(
+                std::uint32_t(bgra[3]) << 24 | std::uint32_t(bgra[2]) << 16 | std::uint32_t(bgra[1]) << 8 | bgra[0],
+                kBackground);
+            QVERIFY2(largestChannelDifference(canvas.pixels[i], expected) <= 1,
+                     qPrintable(QStringLiteral("frame %1, pixel %2: %3, libwebp %4")
+                                    .arg(frame)
+                                    .arg(i)
+                                    .arg(canvas.pixels[i], 8, 16)
+                                    .arg(expected, 8, 16)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWebpDecoder)
