@@ -1,5 +1,5 @@
 // What an animation costs while a box plays it, for files anyone can make
-// with a canvas far larger than their bytes: the images held (one canvas,
+// with a canvas far larger than their bytes (the WebP is under 200 bytes): the images held (one canvas,
 // whatever the file asks for) and the worker's waits against the work it
 // measured (a quarter of a core at most). The worker's wait is taken over by
 // the test, so no check depends on the machine's speed.
@@ -94,31 +94,6 @@ QByteArray toByteArray(const std::vector<std::uint8_t> &bytes)
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
 }
 
-// Three frames over the whole canvas, 1 ms each, in a couple of hundred bytes.
-QByteArray hugeWebp()
-{
-    std::vector<webp_fixtures::Frame> frames;
-    for (const std::uint32_t colour : {0xffff0000u, 0xff00ff00u, 0xff0000ffu}) {
-        webp_fixtures::Frame frame;
-        frame.width = kWidth;
-        frame.height = kHeight;
-        frame.duration = 1;
-        frame.file = webp_fixtures::solidLosslessFile(kWidth, kHeight, colour);
-        frames.push_back(frame);
-    }
-    return toByteArray(webp_fixtures::animationFile(kWidth, kHeight, frames));
-}
-
-// The same as a GIF with frames of 10 ms.
-QByteArray hugeGif()
-{
-    using namespace gif_fixtures;
-    gif_writer::Gif gif{kWidth, kHeight, {kRed, kGreen, kBlue, kWhite}, 0, {}, true};
-    for (std::uint8_t index = 0; index < 3; ++index)
-        gif.frames.push_back(solidFrame(kWidth, kHeight, index, gif_writer::ControlBlock{0, false, 0, 1}));
-    return bytesOf(gif);
-}
-
 } // namespace
 
 class TestAnimationCost : public QObject {
@@ -138,9 +113,11 @@ void TestAnimationCost::hugeCanvases_data()
 
     // libwebp decodes a lossless frame whole into pixels of its own before
     // handing them over; the frames need no buffer of ours, having no alpha.
-    QTest::newRow("webp, 1 ms frames") << hugeWebp() << 100 << kCanvasMiB;
+    const auto webp = webp_fixtures::solidAnimation(kWidth, kHeight, {0xffff0000u, 0xff00ff00u, 0xff0000ffu}, 1);
+    QTest::newRow("webp, 1 ms frames") << toByteArray(webp) << 100 << kCanvasMiB;
     // The frames' colour indices, a byte a pixel.
-    QTest::newRow("gif, 10 ms frames") << hugeGif() << 10 << 3 * double(kWidth) * kHeight / kMiB;
+    QTest::newRow("gif, 10 ms frames") << gif_fixtures::colourCycle(3, 1, kWidth, kHeight) << 10
+                                       << 3 * double(kWidth) * kHeight / kMiB;
 }
 
 // Played for two loops: no more than one canvas and what the format needs

@@ -109,7 +109,25 @@ inline Frame solidFrame(int left, int top, int width, int height, std::uint32_t 
 
 // An animated WebP on a canvas of the given size; empty when libwebp refuses
 // the frames.
-inline Bytes animationFile(int canvasWidth, int canvasHeight, const std::vector<Frame> &frames, int loopCount = 0)
+inline Bytes animationFile(int canvasWidth, int canvasHeight, const std::vector<Frame> &frames, int loopCount = 0);
+
+// Frames of one colour each over the whole canvas, of the given duration, in
+// a few dozen bytes each whatever the canvas's size.
+inline Bytes solidAnimation(int width, int height, const std::vector<std::uint32_t> &colours, int duration)
+{
+    std::vector<Frame> frames;
+    for (const std::uint32_t colour : colours) {
+        Frame frame;
+        frame.width = width;
+        frame.height = height;
+        frame.duration = duration;
+        frame.file = solidLosslessFile(width, height, colour);
+        frames.push_back(frame);
+    }
+    return animationFile(width, height, frames);
+}
+
+inline Bytes animationFile(int canvasWidth, int canvasHeight, const std::vector<Frame> &frames, int loopCount)
 {
     WebPMux *mux = WebPMuxNew();
     bool ok = WebPMuxSetCanvasSize(mux, canvasWidth, canvasHeight) == WEBP_MUX_OK;
