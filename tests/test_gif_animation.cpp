@@ -459,8 +459,8 @@ void TestGifAnimation::sameGifAgainRestartsAtFirstFrame()
 }
 
 // An animated WebP takes the same path: played by the box's worker, each
-// frame composed by libwebp and shown in turn, with the box colour where
-// the canvas is transparent.
+// frame composed and shown in turn, with the box colour where the frame is
+// transparent.
 void TestGifAnimation::animatedWebpPlaysInTheBox()
 {
     webp_fixtures::Frame clear = webp_fixtures::solidFrame(0, 0, 4, 4, 0x000000ffu, 60);
@@ -508,7 +508,7 @@ void TestGifAnimation::newPictureStopsTheAnimationFirst()
 
 // Six boxes get pictures set over and over while their GIFs play, paints
 // come in between, and the window goes while they still play. Run it under
-// ThreadSanitizer to see the canvas lock and the stop handshake hold.
+// ThreadSanitizer to see the frame hand-over and the stop handshake hold.
 void TestGifAnimation::stressSixBoxes()
 {
     const QList<QByteArray> pictures{

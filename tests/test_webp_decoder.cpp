@@ -1,6 +1,7 @@
 // The WebP decoder and player: lossy and lossless stills with and without
 // alpha, the PNG blend over the box colour, and animations played frame by
-// frame with their durations, composed by libwebp.
+// frame with their durations, composed into one canvas and held against
+// libwebp's own composition.
 
 #include "card_window/pic_box.h"
 #include "card_window/pictures/webp.h"
@@ -181,10 +182,9 @@ void TestWebpDecoder::playsFramesInOrderWithTheirDurations()
     }
 }
 
-// libwebp composes: a frame covers only its rectangle, alpha blends onto
-// what lies beneath unless the frame replaces it, a frame disposed to the
-// background leaves transparency, and the canvas's transparency shows the
-// box colour.
+// A frame covers only its rectangle, alpha blends onto what lies beneath
+// unless the frame replaces it, and a frame disposed to the background
+// leaves the box colour, as does transparency anywhere.
 void TestWebpDecoder::composesOffsetsBlendingAndDisposal()
 {
     webp_fixtures::Frame halfRed = webp_fixtures::solidFrame(2, 2, 4, 4, 0x80ff0000u, 100);
