@@ -28,6 +28,9 @@ struct RowPass {
 constexpr std::array<RowPass, 4> kInterlacePasses{{{0, 8}, {4, 8}, {2, 4}, {1, 2}}};
 constexpr std::array<RowPass, 1> kProgressivePass{{{0, 1}}};
 
+// A frame whose delay is 0, or not given, stays this long.
+constexpr int kMissingDelayMs = 50;
+
 } // namespace
 
 void drawGifFrame(Image &canvas, const GifAnimation &gif, const GifFrame &frame, GifTransparency transparency)
@@ -78,7 +81,7 @@ void drawGifFrame(Image &canvas, const GifAnimation &gif, const GifFrame &frame,
 
 int gifFrameDelayMs(const GifFrame &frame)
 {
-    return frame.delay > 0 ? frame.delay * 10 : kDefaultFrameDelayMs;
+    return frame.delay > 0 ? frame.delay * 10 : kMissingDelayMs;
 }
 
 std::unique_ptr<GifPlayer> GifPlayer::create(std::shared_ptr<const GifAnimation> animation, std::uint32_t background)
