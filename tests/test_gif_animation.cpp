@@ -507,7 +507,8 @@ void TestGifAnimation::newPictureStopsTheAnimationFirst()
 }
 
 // Six boxes get pictures set over and over while their GIFs play, paints
-// come in between, and the window goes while they still play. Run it under
+// and copies of their animations played from the start come in between, and
+// the window goes while they still play. Run it under
 // ThreadSanitizer to see the frame hand-over and the stop handshake hold.
 void TestGifAnimation::stressSixBoxes()
 {
@@ -531,6 +532,11 @@ void TestGifAnimation::stressSixBoxes()
         box->setPicture(pictures[random.bounded(int(pictures.size()))]);
         if (round % 3 == 0)
             box->repaint();
+        // Copies played beside the worker, as saving the card plays them.
+        if (round % 7 == 0 && box->animator()) {
+            if (auto copy = box->animator()->playFromStart())
+                QCOMPARE(copy->advance(), 0);
+        }
         QCoreApplication::processEvents();
         if (round % 25 == 0)
             QTest::qWait(random.bounded(20));
