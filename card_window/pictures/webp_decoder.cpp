@@ -14,8 +14,8 @@
 //   one that was written.
 // - A file with the animation flag is played, even with a single frame.
 // - An animation is checked when it is set (the container whole, every
-//   frame's bitstream header valid and of the size its frame states, the
-//   canvas within the caps), not decoded: the player decodes each frame while
+//   frame's bitstream header valid and its rectangle, of the bitstream's
+//   size, inside the canvas, the canvas within the caps), not decoded: the player decodes each frame while
 //   it plays. A frame whose data turns out to be corrupt then is handled by
 //   the player.
 // - libwebp prints nothing; its errors are status codes.
@@ -64,7 +64,7 @@ std::optional<Image> decodeStill(Bytes bytes, const WebPBitstreamFeatures &featu
 }
 
 // A frame as the demuxer finds it, or nothing when its data is not whole, its
-// bitstream header is invalid or it does not fit its rectangle on the canvas.
+// bitstream header is invalid or its rectangle does not lie inside the canvas.
 std::optional<WebpFrame> readFrame(const WebPIterator &iterator, Bytes bytes, const WebpAnimation &animation)
 {
     WebPBitstreamFeatures features;
