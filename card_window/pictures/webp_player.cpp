@@ -11,6 +11,8 @@
 //   so a channel may differ from libwebp's composition by 1.
 // - The first frame starts from a canvas of the background colour, on every
 //   loop; the loop count plays no part.
+// - A frame whose bitstream says it has no alpha is drawn opaque, whatever
+//   alpha its pixels carry.
 // - A frame whose data turns out to be corrupt: one that blends alpha draws
 //   nothing; any other keeps the rows decoded before the fault. The frame
 //   before it is disposed of all the same, and playing goes on with the
