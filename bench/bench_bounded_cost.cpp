@@ -2,6 +2,7 @@
 #include "card_window/frame_animator.h"
 #include "card_window/pic_box.h"
 #include "tests/gif_fixtures.h"
+#include "tests/webp_fixtures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,9 +22,9 @@
 #include <string>
 
 // What a file reachable by name costs the program: time and memory for a big
-// file that is no picture, a large half-transparent PNG and a huge-canvas GIF,
-// each beside a peer that does the same the plain way (Qt's readers, a read
-// of every byte). Peak memory is process-wide, so run each case in a process
+// file that is no picture, a large half-transparent PNG, huge-canvas GIFs and
+// a huge-canvas WebP playing, each beside a peer that does the same the plain
+// way (Qt's readers and QMovie, a read of every byte). Peak memory is process-wide, so run each case in a process
 // of its own: bench/bounded_cost does.
 
 namespace {
@@ -228,6 +229,77 @@ void BM_WideGifPlaying_QMovie(benchmark::State &state)
     state.counters["canvas_MiB"] = kGifCanvasMiB;
 }
 
+// Animations whose frames cost far more than their delays: three frames of
+// 16000 x 4000 over the whole canvas, 1 ms each in a WebP of under 200 bytes,
+// 10 ms each in a GIF.
+QByteArray hugeAnimation(bool webp)
+{
+    constexpr int kWidth = 16000;
+    constexpr int kHeight = 4000;
+    if (!webp)
+        return gif_fixtures::colourCycle(3, 1, kWidth, kHeight);
+    const auto bytes = webp_fixtures::solidAnimation(kWidth, kHeight, {0xffff0000u, 0xff00ff00u, 0xff0000ffu}, 1);
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+}
+
+constexpr double kHugeCanvasMiB = 16000.0 * 4000.0 * 4 / (1024 * 1024);
+
+void hugeAnimationOurs(benchmark::State &state, bool webp)
+{
+    const QByteArray bytes = hugeAnimation(webp);
+    card_window::PicBox &box = avatarBox();
+    for (auto _ : state) {
+        const CostMeter meter;
+        box.setPicture(bytes);
+        QTest::qWait(kPlaySeconds * 1000);
+        meter.report(state, kPlaySeconds);
+        box.setPicture({});
+    }
+    state.counters["canvas_MiB"] = kHugeCanvasMiB;
+    state.counters["file_bytes"] = double(bytes.size());
+}
+
+void hugeAnimationQMovie(benchmark::State &state, bool webp)
+{
+    QImageReader::setAllocationLimit(0);
+    QByteArray bytes = hugeAnimation(webp);
+    for (auto _ : state) {
+        const CostMeter meter;
+        QBuffer buffer(&bytes);
+        QMovie movie(&buffer, webp ? "webp" : "gif");
+        QLabel label;
+        label.resize(24, 24);
+        label.setScaledContents(true);
+        label.setMovie(&movie);
+        label.show();
+        movie.start();
+        QTest::qWait(kPlaySeconds * 1000);
+        meter.report(state, kPlaySeconds);
+    }
+    state.counters["canvas_MiB"] = kHugeCanvasMiB;
+    state.counters["file_bytes"] = double(bytes.size());
+}
+
+void BM_HugeWebpPlaying_Ours(benchmark::State &state)
+{
+    hugeAnimationOurs(state, true);
+}
+
+void BM_HugeWebpPlaying_QMovie(benchmark::State &state)
+{
+    hugeAnimationQMovie(state, true);
+}
+
+void BM_HugeGifPlaying_Ours(benchmark::State &state)
+{
+    hugeAnimationOurs(state, false);
+}
+
+void BM_HugeGifPlaying_QMovie(benchmark::State &state)
+{
+    hugeAnimationQMovie(state, false);
+}
+
 // The GUI thread's work for one frame of an animating 24 x 24 box: a paint of
 // the box, for a canvas of side x side. It should not grow with the canvas.
 void BM_AnimatedBoxPaint(benchmark::State &state)
@@ -253,6 +325,10 @@ BENCHMARK(BM_HalfTransparentPng_Ours)->Iterations(1)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_HalfTransparentPng_Qt)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WideGifPlaying_Ours)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WideGifPlaying_QMovie)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeWebpPlaying_Ours)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeWebpPlaying_QMovie)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeGifPlaying_Ours)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeGifPlaying_QMovie)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnimatedBoxPaint)->Arg(24)->Arg(8192)->Unit(benchmark::kMicrosecond);
 
 } // namespace

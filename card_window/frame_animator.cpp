@@ -4,15 +4,23 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <chrono>
 
 namespace card_window {
 
-FrameAnimator::FrameAnimator(QWidget *box, std::unique_ptr<pictures::FrameSource> source)
-    : m_box(box), m_source(std::move(source))
+namespace {
+
+// A frame's work may take this share of the time until the next frame.
+constexpr int kWorkShareDivisor = 4;
+
+} // namespace
+
+FrameAnimator::FrameAnimator(QWidget *box, std::unique_ptr<pictures::FrameSource> source, Clock clock)
+    : m_box(box), m_source(std::move(source)), m_clock(std::move(clock))
 {
     if (m_source)
         m_size = {m_source->canvas().width, m_source->canvas().height};
+    if (!m_clock.now)
+        m_clock.now = [] { return std::chrono::steady_clock::now(); };
 }
 
 FrameAnimator::~FrameAnimator()
@@ -42,6 +50,11 @@ QImage FrameAnimator::frameForPaint(const Drawing &drawing)
         std::copy(row, row + m_prepared.width, reinterpret_cast<std::uint32_t *>(frame.scanLine(y)));
     }
     return frame;
+}
+
+std::unique_ptr<pictures::FrameSource> FrameAnimator::playFromStart() const
+{
+    return m_source ? m_source->playFromStart() : nullptr;
 }
 
 void FrameAnimator::stop()
@@ -75,38 +88,48 @@ FrameAnimator::Preparation FrameAnimator::prepare(const Drawing &drawing) const
 
 void FrameAnimator::run()
 {
-    using Clock = std::chrono::steady_clock;
     QWidget *box = m_box;
     const auto requested = [this] {
         const std::lock_guard lock(m_frameLock);
         return m_requested;
     };
-    Preparation preparation = prepare(requested());
+    std::optional<Preparation> preparation;
     for (;;) {
-        const auto frameStart = Clock::now();
+        const Clock::TimePoint frameStart = m_clock.now();
         const int frame = m_source->advance();
         // A paint that asked for another drawing gets it with this frame.
-        if (const Drawing drawing = requested(); drawing != preparation.drawing)
+        if (const Drawing drawing = requested(); !preparation || drawing != preparation->drawing)
             preparation = prepare(drawing);
-        else if (preparation.scaler)
-            preparation.scaler->update(m_source->canvas(), m_source->changedRect(), preparation.frame);
+        else if (preparation->scaler)
+            preparation->scaler->update(m_source->canvas(), m_source->changedRect(), preparation->frame);
         {
             const std::lock_guard lock(m_frameLock);
-            m_prepared.pixels.assign(preparation.frame.pixels.begin(), preparation.frame.pixels.end());
-            m_prepared.width = preparation.frame.width;
-            m_prepared.height = preparation.frame.height;
-            m_preparedFor = preparation.drawing;
+            m_prepared.pixels.assign(preparation->frame.pixels.begin(), preparation->frame.pixels.end());
+            m_prepared.width = preparation->frame.width;
+            m_prepared.height = preparation->frame.height;
+            m_preparedFor = preparation->drawing;
             m_currentFrame.store(frame);
         }
         // Queued with the box as context: it runs on the GUI thread, and is
         // dropped if the box is gone by then.
         QMetaObject::invokeMethod(box, [box] { box->update(); }, Qt::QueuedConnection);
 
-        std::unique_lock lock(m_stopLock);
-        if (m_stopChanged.wait_until(lock, frameStart + std::chrono::milliseconds(m_source->delayMs()),
-                                     [this] { return m_stopRequested; }))
+        const auto work = m_clock.now() - frameStart;
+        const auto delay = std::chrono::milliseconds(m_source->delayMs());
+        if (waitUntil(frameStart + std::max<Clock::TimePoint::duration>(delay, kWorkShareDivisor * work)))
             return;
     }
+}
+
+bool FrameAnimator::waitUntil(Clock::TimePoint start)
+{
+    std::unique_lock lock(m_stopLock);
+    if (!m_clock.waitUntil)
+        return m_stopChanged.wait_until(lock, start, [this] { return m_stopRequested; });
+    lock.unlock();
+    m_clock.waitUntil(start);
+    lock.lock();
+    return m_stopRequested;
 }
 
 } // namespace card_window

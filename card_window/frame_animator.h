@@ -7,7 +7,9 @@
 #include <QRect>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,8 +27,22 @@ namespace card_window {
 // the hand-over of box-sized frames and is never held for longer than a copy
 // of one. The worker never waits for the GUI thread, so stopping (flag, then
 // join) from it cannot deadlock.
+//
+// An animation takes no more than a quarter of a core: a frame gives way to
+// the next after its delay, or after four times its work (composing,
+// shrinking, handing over) when that is longer.
 class FrameAnimator {
 public:
+    // The worker's time: the clock that measures a frame's work and the wait
+    // for the next frame's start. Left empty, the steady clock and a wait that
+    // stop() cuts short; a test gives its own to see which wait follows which
+    // work. The worker asks for a stop after every wait.
+    struct Clock {
+        using TimePoint = std::chrono::steady_clock::time_point;
+        std::function<TimePoint()> now;
+        std::function<void(TimePoint)> waitUntil;
+    };
+
     // What a box draws of the canvas: the source rectangle of the canvas,
     // resampled to size.
     struct Drawing {
@@ -36,7 +52,7 @@ public:
         bool operator==(const Drawing &) const = default;
     };
 
-    FrameAnimator(QWidget *box, std::unique_ptr<pictures::FrameSource> source);
+    FrameAnimator(QWidget *box, std::unique_ptr<pictures::FrameSource> source, Clock clock = {});
     ~FrameAnimator();
 
     FrameAnimator(const FrameAnimator &) = delete;
@@ -60,6 +76,11 @@ public:
     // The index of the frame handed over for paints, -1 before the first.
     int currentFrame() const { return m_currentFrame.load(); }
 
+    // The animation from its first frame in a source of its own, which shares
+    // nothing with the worker's but the decoded data; null when its canvas
+    // cannot be had. Safe while the worker plays.
+    std::unique_ptr<pictures::FrameSource> playFromStart() const;
+
 private:
     // What the worker keeps to update the frame for one drawing.
     struct Preparation {
@@ -71,9 +92,12 @@ private:
     void run();
     // The worker's frame for drawing, made whole from the canvas.
     Preparation prepare(const Drawing &drawing) const;
+    // Waits until the next frame's start; true when the worker is to stop.
+    bool waitUntil(Clock::TimePoint start);
 
     QWidget *m_box;
     std::unique_ptr<pictures::FrameSource> m_source; // the worker's only, once it runs
+    Clock m_clock; // the worker's only
     QSize m_size;
     std::mutex m_frameLock;
     // Guarded by m_frameLock: what paints ask for, and the frame handed over.

@@ -32,14 +32,19 @@ inline gif_writer::Frame solidFrame(int width, int height, std::uint8_t index,
     return frame;
 }
 
-// frameCount frames of one colour each (red, green, blue, ...), every one
-// with the given delay in hundredths of a second.
+// frameCount frames of one colour each (red, green, blue, ...) over the
+// whole screen, every one with the given delay in hundredths of a second.
+inline QByteArray colourCycle(int frameCount, int delay, int width, int height)
+{
+    gif_writer::Gif gif{width, height, {kRed, kGreen, kBlue, kWhite}, 0, {}, true};
+    for (int i = 0; i < frameCount; ++i)
+        gif.frames.push_back(solidFrame(width, height, std::uint8_t(i % 4), gif_writer::ControlBlock{0, false, 0, delay}));
+    return bytesOf(gif);
+}
+
 inline QByteArray colourCycle(int frameCount, int delay, int size = 2)
 {
-    gif_writer::Gif gif{size, size, {kRed, kGreen, kBlue, kWhite}, 0, {}, true};
-    for (int i = 0; i < frameCount; ++i)
-        gif.frames.push_back(solidFrame(size, size, std::uint8_t(i % 4), gif_writer::ControlBlock{0, false, 0, delay}));
-    return bytesOf(gif);
+    return colourCycle(frameCount, delay, size, size);
 }
 
 } // namespace gif_fixtures

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 using namespace gif_fixtures;
@@ -66,6 +67,10 @@ public:
         return {index % m_canvas.width, index / m_canvas.width, 1, 1};
     }
     int delayMs() const override { return m_delayMs; }
+    std::unique_ptr<pictures::FrameSource> playFromStart() const override
+    {
+        return std::make_unique<RecordingSource>(m_canvas.width, m_canvas.height, m_delayMs);
+    }
 
     std::atomic<int> m_advances{0};
     mutable std::atomic<int> m_guiThreadReads{0};
@@ -73,6 +78,56 @@ public:
 private:
     pictures::Image m_canvas;
     int m_delayMs;
+};
+
+// Time that passes only when told: a frame's work moves it on, and the
+// worker's wait is recorded and jumps to its end at once, so the waits the
+// worker chooses do not depend on the machine's speed.
+class SteppedTime {
+public:
+    using TimePoint = FrameAnimator::Clock::TimePoint;
+
+    FrameAnimator::Clock clock()
+    {
+        return {[this] { return TimePoint(std::chrono::milliseconds(m_nowMs.load())); },
+                [this](TimePoint nextStart) {
+                    const qint64 nextMs =
+                        std::chrono::duration_cast<std::chrono::milliseconds>(nextStart.time_since_epoch()).count();
+                    const std::lock_guard lock(m_lock);
+                    m_waitsMs.append(nextMs - m_nowMs);
+                    m_nowMs = nextMs;
+                    // Enough seen: let the test stop the worker without it spinning.
+                    if (m_waitsMs.size() > 8)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }};
+    }
+    void pass(int ms) { m_nowMs += ms; }
+    QList<qint64> waitsMs() const
+    {
+        const std::lock_guard lock(m_lock);
+        return m_waitsMs;
+    }
+
+private:
+    std::atomic<qint64> m_nowMs{0};
+    mutable std::mutex m_lock;
+    QList<qint64> m_waitsMs; // from the end of each frame's work to the next frame's start
+};
+
+// Frames whose work takes a given time on a SteppedTime.
+class WorkingSource : public RecordingSource {
+public:
+    WorkingSource(SteppedTime &time, int workMs, int delayMs) : RecordingSource(2, 2, delayMs), m_time(time), m_workMs(workMs) {}
+
+    int advance() override
+    {
+        m_time.pass(m_workMs);
+        return RecordingSource::advance();
+    }
+
+private:
+    SteppedTime &m_time;
+    int m_workMs;
 };
 
 struct FrameChange {
@@ -120,6 +175,10 @@ private slots:
     void framesPlayInOrderForEver();
     void frameDelays_data();
     void frameDelays();
+    void waitsKeepWorkToAQuarter_data();
+    void waitsKeepWorkToAQuarter();
+    void playFromStartPlaysACopy_data();
+    void playFromStartPlaysACopy();
     void stopEndsTheWorkerInItsWait();
     void paintsDrawThePreparedFrameOnly();
     void preparedFrameAveragesTheCanvas();
@@ -178,6 +237,92 @@ void TestGifAnimation::frameDelays()
     QCOMPARE(seen.size(), 4);
     const double meanMs = double(seen.last().atMs - seen.first().atMs) / (seen.size() - 1);
     QVERIFY2(meanMs >= expectedMs - 3, qPrintable(QStringLiteral("mean %1 ms").arg(meanMs)));
+}
+
+void TestGifAnimation::waitsKeepWorkToAQuarter_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("workMs");
+    QTest::addColumn<int>("periodMs"); // from one frame's start to the next's
+
+    QTest::newRow("no work") << 50 << 0 << 50;
+    QTest::newRow("work a tenth of the delay") << 100 << 10 << 100;
+    QTest::newRow("work a quarter of the delay") << 100 << 25 << 100;
+    QTest::newRow("work a third of the delay") << 90 << 30 << 120;
+    QTest::newRow("10 ms frames, 5 ms of work") << 10 << 5 << 20;
+    QTest::newRow("work longer than the delay") << 10 << 400 << 1600;
+}
+
+// A frame whose work fits a quarter of its delay keeps its delay exactly;
+// one whose work does not waits until its work is a quarter of its period.
+void TestGifAnimation::waitsKeepWorkToAQuarter()
+{
+    QFETCH(int, delayMs);
+    QFETCH(int, workMs);
+    QFETCH(int, periodMs);
+
+    SteppedTime time;
+    QWidget box;
+    FrameAnimator animator(&box, std::make_unique<WorkingSource>(time, workMs, delayMs), time.clock());
+    paintOnce(animator);
+    QTRY_VERIFY(time.waitsMs().size() >= 4);
+    animator.stop();
+    for (const qint64 wait : time.waitsMs())
+        QCOMPARE(wait + workMs, periodMs);
+}
+
+void TestGifAnimation::playFromStartPlaysACopy_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    // Frame 1 is put back by disposal 3 before frame 2, which only covers a
+    // corner: a copy sharing the restore buffer or the canvas would show it.
+    gif_writer::Gif gif{4, 4, {kRed, kGreen, kBlue}, 0, {}, true};
+    gif.frames.push_back(solidFrame(4, 4, 0, gif_writer::ControlBlock{0, false, 0, 5}));
+    gif.frames.push_back(solidFrame(4, 4, 1, gif_writer::ControlBlock{3, false, 0, 5}));
+    gif.frames.push_back(solidFrame(2, 2, 2, gif_writer::ControlBlock{0, false, 0, 5}));
+    QTest::newRow("gif") << bytesOf(gif);
+
+    webp_fixtures::Frame cleared = webp_fixtures::solidFrame(0, 0, 4, 4, 0x8000ff00u, 50);
+    cleared.disposeToBackground = true;
+    const auto webp = webp_fixtures::animationFile(
+        4, 4, {webp_fixtures::solidFrame(0, 0, 4, 4, 0xffff0000u, 50), cleared,
+               webp_fixtures::solidFrame(2, 2, 2, 2, 0x800000ffu, 50)});
+    QTest::newRow("webp") << QByteArray(reinterpret_cast<const char *>(webp.data()), qsizetype(webp.size()));
+}
+
+// A copy made halfway through starts at the first frame and shows the frames
+// the original showed, and neither one's playing changes the other's canvas.
+void TestGifAnimation::playFromStartPlaysACopy()
+{
+    QFETCH(QByteArray, bytes);
+
+    const auto picture = pictures::decodePicture(
+        {reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())});
+    QVERIFY(picture);
+    auto original = pictures::makeFrameSource(*picture, 0xfff0f0f0u);
+    QVERIFY(original);
+    QList<std::vector<std::uint32_t>> shown;
+    QList<int> delays;
+    const auto showNext = [&] {
+        original->advance();
+        shown.append(original->canvas().pixels);
+        delays.append(original->delayMs());
+    };
+    showNext();
+    showNext();
+    auto copy = original->playFromStart();
+    QVERIFY(copy);
+    QCOMPARE(copy->canvas().pixels, std::vector<std::uint32_t>(16, 0xfff0f0f0u));
+    showNext();
+    const std::vector<std::uint32_t> originalCanvas = original->canvas().pixels;
+    for (int frame = 0; frame < 3; ++frame) {
+        QCOMPARE(copy->advance(), frame);
+        QCOMPARE(copy->canvas().pixels, shown[frame]);
+        QCOMPARE(copy->delayMs(), delays[frame]);
+    }
+    QCOMPARE(original->canvas().pixels, originalCanvas);
+    QCOMPARE(original->advance(), 0);
 }
 
 // The worker waits an hour after its first frame: stop() returns only because
@@ -314,8 +459,8 @@ void TestGifAnimation::sameGifAgainRestartsAtFirstFrame()
 }
 
 // An animated WebP takes the same path: played by the box's worker, each
-// frame composed by libwebp and shown in turn, with the box colour where
-// the canvas is transparent.
+// frame composed and shown in turn, with the box colour where the frame is
+// transparent.
 void TestGifAnimation::animatedWebpPlaysInTheBox()
 {
     webp_fixtures::Frame clear = webp_fixtures::solidFrame(0, 0, 4, 4, 0x000000ffu, 60);
@@ -362,8 +507,9 @@ void TestGifAnimation::newPictureStopsTheAnimationFirst()
 }
 
 // Six boxes get pictures set over and over while their GIFs play, paints
-// come in between, and the window goes while they still play. Run it under
-// ThreadSanitizer to see the canvas lock and the stop handshake hold.
+// and copies of their animations played from the start come in between, and
+// the window goes while they still play. Run it under
+// ThreadSanitizer to see the frame hand-over and the stop handshake hold.
 void TestGifAnimation::stressSixBoxes()
 {
     const QList<QByteArray> pictures{
@@ -386,6 +532,11 @@ void TestGifAnimation::stressSixBoxes()
         box->setPicture(pictures[random.bounded(int(pictures.size()))]);
         if (round % 3 == 0)
             box->repaint();
+        // Copies played beside the worker, as saving the card plays them.
+        if (round % 7 == 0 && box->animator()) {
+            if (auto copy = box->animator()->playFromStart())
+                QCOMPARE(copy->advance(), 0);
+        }
         QCoreApplication::processEvents();
         if (round % 25 == 0)
             QTest::qWait(random.bounded(20));

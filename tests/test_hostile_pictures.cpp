@@ -309,6 +309,8 @@ private slots:
     void truncatedAtEveryLength_data();
     void truncatedAtEveryLength();
     void webpOfThousandsOfFrames();
+    void webpFramesAtOddsWithTheCanvas_data();
+    void webpFramesAtOddsWithTheCanvas();
 };
 
 // The watch below sees the image buffer of a good picture, so a small
@@ -527,6 +529,116 @@ void TestHostilePictures::webpOfThousandsOfFrames()
     QCOMPARE(player->canvas().pixel(1, 1), 0xffff0000u);
     QCOMPARE(player->advance(), 0);
     QCOMPARE(player->canvas().pixel(1, 1), 0xff0000ffu);
+}
+
+// Three frames: opaque over the whole canvas, a lossless one with alpha
+// blended at an offset, a lossy one with alpha replacing at another; the
+// first frame's ANMF chunk comes first in the file.
+still_fixtures::Bytes webpThreeFrames(bool disposeAll = false, bool blendAll = true)
+{
+    webp_fixtures::Frame opaque = webp_fixtures::solidFrame(0, 0, 10, 6, 0xff0000ffu, 40);
+    webp_fixtures::Frame alpha = webp_fixtures::solidFrame(2, 2, 6, 4, 0x80ff0000u, 40);
+    webp_fixtures::Frame lossy = webp_fixtures::solidFrame(4, 0, 6, 6, 0x4000ff00u, 40);
+    lossy.compression = webp_fixtures::Compression::Lossy;
+    lossy.blend = blendAll;
+    opaque.disposeToBackground = alpha.disposeToBackground = lossy.disposeToBackground = disposeAll;
+    return webp_fixtures::animationFile(10, 6, {opaque, alpha, lossy});
+}
+
+// Where the n-th occurrence of marker starts.
+std::size_t nthOffset(const still_fixtures::Bytes &bytes, const std::string &marker, int n)
+{
+    auto at = bytes.begin();
+    for (int i = 0; i <= n; ++i) {
+        if (i > 0)
+            ++at;
+        at = std::search(at, bytes.end(), marker.begin(), marker.end(),
+                         [](std::uint8_t byte, char wanted) { return byte == std::uint8_t(wanted); });
+    }
+    return std::size_t(at - bytes.begin());
+}
+
+// An ANMF chunk's payload: x / 2, y / 2, width - 1, height - 1, duration in
+// 3 bytes each, then the flags (bit 1: no blend, bit 0: dispose), then the
+// frame's chunks.
+still_fixtures::Bytes withFrameField(still_fixtures::Bytes bytes, int frame, std::size_t field, std::uint32_t value)
+{
+    const std::size_t offset = nthOffset(bytes, "ANMF", frame) + 8 + 3 * field;
+    for (std::size_t i = 0; i < 3; ++i)
+        bytes.at(offset + i) = std::uint8_t(value >> (8 * i));
+    return bytes;
+}
+
+void TestHostilePictures::webpFramesAtOddsWithTheCanvas_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("plays");
+    const auto add = [](const char *name, const still_fixtures::Bytes &bytes, bool plays) {
+        QTest::newRow(name) << toByteArray(bytes) << plays;
+    };
+    const still_fixtures::Bytes good = webpThreeFrames();
+    add("as made", good, true);
+    add("every frame disposed", webpThreeFrames(true), true);
+    add("every frame disposed, none blended", webpThreeFrames(true, false), true);
+    enum Field : std::size_t { X, Y, Width, Height };
+    add("frame past the right edge", withFrameField(good, 1, X, 3), false);
+    add("frame past the bottom edge", withFrameField(good, 2, Y, 1), false);
+    add("frame offset 2^24", withFrameField(good, 1, X, 0xffffff), false);
+    // A frame's own size gives way to its bitstream's.
+    add("frame wider than its bitstream", withFrameField(good, 1, Width, 6), true);
+    add("frame narrower than its bitstream", withFrameField(good, 1, Width, 4), true);
+    add("frame taller than its bitstream, to the canvas edge", withFrameField(good, 1, Height, 3), true);
+    add("frame 2^24 x 2^24", withFrameField(withFrameField(good, 0, Width, 0xffffff), 0, Height, 0xffffff), false);
+    {
+        // The frame's image chunk renamed: a frame with no image data.
+        still_fixtures::Bytes bytes = good;
+        bytes.at(nthOffset(bytes, "VP8L", 1) + 3) = 'X';
+        add("frame without image data", bytes, false);
+    }
+    {
+        // After the header, the prefix codes and pixels of the lossless
+        // frames are noise: valid headers, broken data.
+        still_fixtures::Bytes bytes = good;
+        for (int frame = 0; frame < 2; ++frame) {
+            const std::size_t data = nthOffset(bytes, "VP8L", frame) + 8 + 5;
+            for (std::size_t i = data; i < data + 6; ++i)
+                bytes.at(i) = std::uint8_t(0x5a ^ i);
+        }
+        add("lossless frames with broken data", bytes, true);
+    }
+    {
+        still_fixtures::Bytes bytes = good;
+        const std::size_t data = nthOffset(bytes, "VP8 ", 0) + 8 + 10;
+        for (std::size_t i = data; i < bytes.size(); ++i)
+            bytes[i] = 0xff;
+        add("lossy frame with broken data", bytes, true);
+    }
+}
+
+// Frames that do not fit the canvas or their own bitstream give no picture;
+// frames whose data turns out broken, or that clear and replace each other,
+// play on: every changed rectangle lies in the canvas, which stays opaque.
+void TestHostilePictures::webpFramesAtOddsWithTheCanvas()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, plays);
+
+    const auto picture = pictures::decodePicture(span(bytes));
+    QCOMPARE(bool(picture), plays);
+    if (!plays)
+        return;
+    auto player = pictures::makeFrameSource(*picture, 0xfff0f0f0u);
+    QVERIFY(player);
+    const pictures::Image &canvas = player->canvas();
+    for (int step = 0; step < 7; ++step) {
+        QCOMPARE(player->advance(), step % 3);
+        const pictures::PixelRect changed = player->changedRect();
+        const pictures::PixelRect inside = changed.intersected({0, 0, canvas.width, canvas.height});
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE((QList<int>{inside.left, inside.top, inside.width, inside.height}),
+                 (QList<int>{changed.left, changed.top, changed.width, changed.height}));
+        QVERIFY(std::all_of(canvas.pixels.begin(), canvas.pixels.end(), [](std::uint32_t pixel) { return pixel >> 24 == 0xff; }));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHostilePictures)

@@ -1,6 +1,7 @@
 // The WebP decoder and player: lossy and lossless stills with and without
 // alpha, the PNG blend over the box colour, and animations played frame by
-// frame with their durations, composed by libwebp.
+// frame with their durations, composed into one canvas and held against
+// libwebp's own composition.
 
 #include "card_window/pic_box.h"
 #include "card_window/pictures/webp.h"
@@ -10,6 +11,8 @@
 
 #include <QColor>
 #include <QtTest>
+
+#include <webp/demux.h>
 
 using namespace decoder_test;
 using webp_fixtures::Compression;
@@ -57,6 +60,8 @@ private slots:
     void readsAnAnimation();
     void playsFramesInOrderWithTheirDurations();
     void composesOffsetsBlendingAndDisposal();
+    void composesAsLibwebpDoes_data();
+    void composesAsLibwebpDoes();
 };
 
 void TestWebpDecoder::decodesStills_data()
@@ -128,10 +133,10 @@ void TestWebpDecoder::readsAnAnimation()
 {
     webp_fixtures::Frame cleared = webp_fixtures::solidFrame(2, 2, 4, 2, 0xff0000ffu, 0);
     cleared.disposeToBackground = true;
+    webp_fixtures::Frame replacing = webp_fixtures::solidFrame(4, 0, 6, 6, 0x8000ff00u, 1230);
+    replacing.blend = false;
     const webp_fixtures::Bytes bytes = webp_fixtures::animationFile(
-        10, 6, {webp_fixtures::solidFrame(0, 0, 10, 6, 0xffff0000u, 70), cleared,
-                webp_fixtures::solidFrame(4, 0, 6, 6, 0xff00ff00u, 1230)},
-        1);
+        10, 6, {webp_fixtures::solidFrame(0, 0, 10, 6, 0xffff0000u, 70), cleared, replacing}, 1);
     QVERIFY(!bytes.empty());
     const auto picture = pictures::decodePicture({bytes.data(), bytes.size()});
     QVERIFY(picture);
@@ -143,19 +148,22 @@ void TestWebpDecoder::readsAnAnimation()
     const auto &frames = picture->webpAnimation->frames;
     QCOMPARE(frames.size(), std::size_t(3));
     const auto described = [](const pictures::WebpFrame &frame) {
-        return QList<int>{frame.left, frame.top, frame.width, frame.height, frame.duration, frame.disposeToBackground};
+        return QList<int>{frame.area.left, frame.area.top, frame.area.width, frame.area.height, frame.duration,
+                          frame.disposeToBackground, frame.blend, frame.hasAlpha};
     };
-    QCOMPARE(described(frames[0]), (QList<int>{0, 0, 10, 6, 70, 0}));
-    QCOMPARE(described(frames[1]), (QList<int>{2, 2, 4, 2, 0, 1}));
-    QCOMPARE(described(frames[2]), (QList<int>{4, 0, 6, 6, 1230, 0}));
+    QCOMPARE(described(frames[0]), (QList<int>{0, 0, 10, 6, 70, 0, 1, 0}));
+    QCOMPARE(described(frames[1]), (QList<int>{2, 2, 4, 2, 0, 1, 1, 0}));
+    QCOMPARE(described(frames[2]), (QList<int>{4, 0, 6, 6, 1230, 0, 0, 1}));
 }
 
 // Each advance shows the next frame and names it, for ever, whatever loop
-// count the file asks for; a duration of 0 stays 50 ms, like a GIF's.
+// count the file asks for; durations of 10 ms or less stay 100 ms, as in a
+// web browser.
 void TestWebpDecoder::playsFramesInOrderWithTheirDurations()
 {
-    const std::vector<std::uint32_t> colours = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffff00u};
-    const std::vector<int> durations = {120, 0, 40, 1000};
+    const std::vector<std::uint32_t> colours = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffff00u, 0xff00ffffu,
+                                                0xffff00ffu};
+    const std::vector<int> durations = {120, 0, 40, 1000, 10, 11};
     std::vector<webp_fixtures::Frame> frames;
     for (std::size_t i = 0; i < colours.size(); ++i)
         frames.push_back(webp_fixtures::solidFrame(0, 0, 4, 4, colours[i], durations[i]));
@@ -165,19 +173,18 @@ void TestWebpDecoder::playsFramesInOrderWithTheirDurations()
     auto player = pictures::WebpPlayer::create(picture->animation, kBackground);
     QVERIFY(player);
 
-    const std::vector<int> expectedDelays = {120, 50, 40, 1000};
-    for (int step = 0; step < 10; ++step) {
+    const std::vector<int> expectedDelays = {120, 100, 40, 1000, 100, 11};
+    for (int step = 0; step < 15; ++step) {
         const int frame = player->advance();
-        QCOMPARE(frame, step % 4);
+        QCOMPARE(frame, step % 6);
         QCOMPARE(player->delayMs(), expectedDelays[std::size_t(frame)]);
         QCOMPARE(player->canvas().pixel(3, 3), colours[std::size_t(frame)]);
     }
 }
 
-// libwebp composes: a frame covers only its rectangle, alpha blends onto
-// what lies beneath unless the frame replaces it, a frame disposed to the
-// background leaves transparency, and the canvas's transparency shows the
-// box colour.
+// A frame covers only its rectangle, alpha blends onto what lies beneath
+// unless the frame replaces it, and a frame disposed to the background
+// leaves the box colour, as does transparency anywhere.
 void TestWebpDecoder::composesOffsetsBlendingAndDisposal()
 {
     webp_fixtures::Frame halfRed = webp_fixtures::solidFrame(2, 2, 4, 4, 0x80ff0000u, 100);
@@ -214,6 +221,91 @@ void TestWebpDecoder::composesOffsetsBlendingAndDisposal()
     QCOMPARE(player->advance(), 0);
     QCOMPARE(at(0, 0), 0xff00ff00u);
     QCOMPARE(at(7, 3), 0xff00ff00u);
+}
+
+void TestWebpDecoder::composesAsLibwebpDoes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    using webp_fixtures::Frame;
+    const auto frame = [](int left, int top, int width, int height, bool alpha, bool blend, bool dispose,
+                          Compression compression, std::uint32_t seed) {
+        Frame made;
+        made.left = left;
+        made.top = top;
+        made.width = width;
+        made.height = height;
+        made.pixels = pattern(width, height, alpha);
+        for (std::uint32_t &pixel : made.pixels)
+            pixel ^= seed & 0x00ffffffu;
+        made.blend = blend;
+        made.disposeToBackground = dispose;
+        made.compression = compression;
+        return made;
+    };
+    const auto add = [](const char *name, const std::vector<Frame> &frames) {
+        const webp_fixtures::Bytes bytes = webp_fixtures::animationFile(12, 10, frames);
+        QTest::newRow(name) << QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    };
+    add("alpha blended onto alpha",
+        {frame(0, 0, 12, 10, true, true, false, Compression::Lossless, 0x123456),
+         frame(2, 2, 8, 6, true, true, false, Compression::Lossless, 0x654321),
+         frame(4, 0, 6, 10, true, true, false, Compression::Lossless, 0xabcdef)});
+    add("alpha blended onto opaque",
+        {frame(0, 0, 12, 10, false, true, false, Compression::Lossless, 0x123456),
+         frame(2, 2, 8, 6, true, true, false, Compression::Lossless, 0x654321),
+         frame(0, 4, 12, 6, true, true, false, Compression::Lossy, 0x0f0f0f)});
+    add("replacing and disposing",
+        {frame(0, 0, 12, 10, true, true, true, Compression::Lossless, 0x123456),
+         frame(2, 2, 8, 6, true, false, true, Compression::Lossless, 0x654321),
+         frame(4, 4, 8, 6, true, true, false, Compression::Lossless, 0xabcdef),
+         frame(0, 0, 6, 6, true, false, false, Compression::Lossy, 0x0f0f0f)});
+    add("disposed first frame, blended frames after it",
+        {frame(2, 2, 6, 6, true, true, true, Compression::Lossless, 0x123456),
+         frame(0, 0, 12, 4, true, true, true, Compression::Lossless, 0x654321),
+         frame(4, 2, 8, 8, true, true, false, Compression::Lossy, 0xabcdef)});
+}
+
+// libwebp's own animation decoder as the reference: its canvas, transparent
+// where nothing was drawn, put over the background as a box shows it. Where
+// a frame blends onto pixels a frame before it blended, our two roundings
+// come one after the other instead of at once, so a channel may differ by 1.
+void TestWebpDecoder::composesAsLibwebpDoes()
+{
+    QFETCH(QByteArray, bytes);
+
+    const auto picture = decode({bytes.begin(), bytes.end()});
+    QVERIFY(picture && picture->animation);
+    auto player = pictures::WebpPlayer::create(picture->animation, kBackground);
+    QVERIFY(player);
+
+    WebPAnimDecoderOptions options;
+    QVERIFY(WebPAnimDecoderOptionsInit(&options));
+    options.color_mode = MODE_BGRA;
+    const WebPData data{reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())};
+    const std::unique_ptr<WebPAnimDecoder, decltype(&WebPAnimDecoderDelete)> reference(
+        WebPAnimDecoderNew(&data, &options), WebPAnimDecoderDelete);
+    QVERIFY(reference);
+    const std::size_t frames = picture->animation->frames.size();
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        std::uint8_t *composed = nullptr;
+        int timestamp = 0;
+        QVERIFY(WebPAnimDecoderGetNext(reference.get(), &composed, &timestamp));
+        QCOMPARE(player->advance(), int(frame));
+        const pictures::Image &canvas = player->canvas();
+        for (std::size_t i = 0; i < canvas.pixels.size(); ++i) {
+            const std::uint8_t *bgra = composed + 4 * i;
+            const std::uint32_t expected = pictures::blendOverBackground(
+                std::uint32_t(bgra[3]) << 24 | std::uint32_t(bgra[2]) << 16 | std::uint32_t(bgra[1]) << 8 | bgra[0],
+                kBackground);
+            QVERIFY2(largestChannelDifference(canvas.pixels[i], expected) <= 1,
+                     qPrintable(QStringLiteral("frame %1, pixel %2: %3, libwebp %4")
+                                    .arg(frame)
+                                    .arg(i)
+                                    .arg(canvas.pixels[i], 8, 16)
+                                    .arg(expected, 8, 16)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWebpDecoder)

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "card_window/pictures/frame_source.h"
+#include "card_window/pictures/image.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace pictures {
@@ -18,9 +20,6 @@ public:
 
     // An empty source or target makes a scaler that draws nothing.
     AreaScaler(PixelRect source, int targetWidth, int targetHeight, Filter filter);
-
-    int targetWidth() const { return int(m_columns.size()); }
-    int targetHeight() const { return int(m_rows.size()); }
 
     // Recomputes the pixels of target (of the target size) that the changed
     // rectangle of source (in source image coordinates) lies under.

@@ -8,10 +8,11 @@
 namespace pictures {
 
 // What an animation player offers the animator that plays it in a picture
-// box: frames composed one after the other onto a canvas, looping for ever.
-// The animator calls every function on its worker thread, under the canvas
-// lock, and reads canvas() under that lock only. A format enters by
-// implementing this and by a case in makeFrameSource (picture.h).
+// box: frames composed one after the other onto an opaque canvas, looping for
+// ever. A source is played by one thread at a time (a box's worker owns its
+// source once it runs); playFromStart() alone may be called from another
+// thread meanwhile, since it reads only what playing never changes. A format
+// enters by implementing this and by a case in makeFrameSource.
 class FrameSource {
 public:
     virtual ~FrameSource() = default;
@@ -25,6 +26,11 @@ public:
     virtual PixelRect changedRect() const = 0;
     // How long the frame composed by the last advance() stays, in milliseconds.
     virtual int delayMs() const = 0;
+    // The same animation from its first frame, in a source of its own: a fresh
+    // canvas over the same background, sharing with this one only the decoded
+    // data, so that either plays without touching the other. Null when the
+    // canvas cannot be had.
+    virtual std::unique_ptr<FrameSource> playFromStart() const = 0;
 };
 
 // The player of an animated picture, its canvas filled with the background

@@ -25,14 +25,11 @@ struct GifPalette {
 struct GifFrame {
     // The rectangle on the logical screen; it may reach past the screen, and
     // whatever lies outside is clipped when the frame is drawn.
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
+    PixelRect area;
     bool interlaced = false;
     // Colour-table indices in the order they were stored (interlaced frames
     // keep their pass order). Data that ends early or turns corrupt leaves
-    // fewer than width * height; the pixels not decoded are not drawn.
+    // fewer than the area's pixels; the pixels not decoded are not drawn.
     std::vector<std::uint8_t> indices;
     int palette = 0; // into GifAnimation::palettes
     int disposal = 0;

@@ -270,15 +270,12 @@ ImageRead readImage(ByteReader &reader, GifAnimation &gif, GifFrame &frame, std:
     const auto packed = reader.u8();
     if (!packed)
         return ImageRead::DescriptorMissing;
-    frame.left = *left;
-    frame.top = *top;
-    frame.width = *width;
-    frame.height = *height;
+    frame.area = {*left, *top, *width, *height};
     frame.interlaced = (*packed & 0x40) != 0;
     frame.palette = 0;
 
-    const std::int64_t pixelCount = std::int64_t(frame.width) * frame.height;
-    if (frame.width > kMaxSide || frame.height > kMaxSide || pixelCount > kMaxPixels)
+    const std::int64_t pixelCount = std::int64_t(frame.area.width) * frame.area.height;
+    if (frame.area.width > kMaxSide || frame.area.height > kMaxSide || pixelCount > kMaxPixels)
         return ImageRead::Refused;
     std::int64_t cost = pixelCount + std::int64_t(sizeof(GifFrame));
     if (*packed & 0x80)
@@ -446,8 +443,8 @@ std::optional<GifPicture> decodeGif(Bytes bytes)
     // A still picture is its image alone, placed at the screen's top-left
     // corner: the offset of its descriptor plays no part.
     GifFrame &image = gif->frames.front();
-    image.left = 0;
-    image.top = 0;
+    image.area.left = 0;
+    image.area.top = 0;
     drawGifFrame(*still, *gif, image, GifTransparency::Ignored);
     picture.still = std::move(*still);
     return picture;

@@ -28,11 +28,15 @@ struct RowPass {
 constexpr std::array<RowPass, 4> kInterlacePasses{{{0, 8}, {4, 8}, {2, 4}, {1, 2}}};
 constexpr std::array<RowPass, 1> kProgressivePass{{{0, 1}}};
 
+// A frame whose delay is 0, or not given, stays this long.
+constexpr int kMissingDelayMs = 50;
+
 } // namespace
 
 void drawGifFrame(Image &canvas, const GifAnimation &gif, const GifFrame &frame, GifTransparency transparency)
 {
-    if (frame.width <= 0 || frame.left >= canvas.width)
+    const PixelRect &area = frame.area;
+    if (area.width <= 0 || area.left >= canvas.width)
         return;
     const GifPalette &palette = gif.palettes[std::size_t(frame.palette)];
 
@@ -50,22 +54,22 @@ void drawGifFrame(Image &canvas, const GifAnimation &gif, const GifFrame &frame,
         }
     }
 
-    const std::size_t width = std::size_t(frame.width);
+    const std::size_t width = std::size_t(area.width);
     const std::size_t decoded = frame.indices.size();
-    const std::size_t columns = std::min(width, std::size_t(canvas.width - frame.left));
+    const std::size_t columns = std::min(width, std::size_t(canvas.width - area.left));
     std::size_t rowStart = 0;
     const auto passes = frame.interlaced ? std::span<const RowPass>(kInterlacePasses)
                                          : std::span<const RowPass>(kProgressivePass);
     for (const RowPass &pass : passes) {
-        for (int y = pass.first; y < frame.height; y += pass.step, rowStart += width) {
+        for (int y = pass.first; y < area.height; y += pass.step, rowStart += width) {
             if (rowStart >= decoded)
                 return;
-            const int canvasY = frame.top + y;
+            const int canvasY = area.top + y;
             if (canvasY >= canvas.height)
                 continue;
             const std::size_t count = std::min(columns, decoded - rowStart);
             const std::uint8_t *source = frame.indices.data() + rowStart;
-            std::uint32_t *target = canvas.pixels.data() + std::size_t(canvasY) * std::size_t(canvas.width) + std::size_t(frame.left);
+            std::uint32_t *target = canvas.pixels.data() + std::size_t(canvasY) * std::size_t(canvas.width) + std::size_t(area.left);
             for (std::size_t x = 0; x < count; ++x) {
                 const std::uint32_t colour = drawn[source[x]];
                 if (colour != 0)
@@ -77,17 +81,20 @@ void drawGifFrame(Image &canvas, const GifAnimation &gif, const GifFrame &frame,
 
 int gifFrameDelayMs(const GifFrame &frame)
 {
-    return frame.delay > 0 ? frame.delay * 10 : kDefaultFrameDelayMs;
+    return frame.delay > 0 ? frame.delay * 10 : kMissingDelayMs;
 }
 
 std::unique_ptr<GifPlayer> GifPlayer::create(std::shared_ptr<const GifAnimation> animation, std::uint32_t background)
 {
     if (!animation || animation->frames.empty())
         return nullptr;
+    // Every colour a frame draws is opaque, and what no frame draws shows the
+    // background: the canvas starts as the background and stays opaque.
     auto canvas = allocateImage(animation->screenWidth, animation->screenHeight, background | 0xff000000u);
     if (!canvas)
         return nullptr;
-    std::unique_ptr<GifPlayer> player(new (std::nothrow) GifPlayer(std::move(animation), std::move(*canvas)));
+    std::unique_ptr<GifPlayer> player(
+        new (std::nothrow) GifPlayer(std::move(animation), std::move(*canvas), background | 0xff000000u));
     if (!player)
         return nullptr;
     // The restore buffer is had once, so playing never allocates.
@@ -106,19 +113,19 @@ std::unique_ptr<GifPlayer> GifPlayer::create(std::shared_ptr<const GifAnimation>
     return player;
 }
 
-GifPlayer::GifPlayer(std::shared_ptr<const GifAnimation> animation, Image canvas)
-    : m_animation(std::move(animation)), m_canvas(std::move(canvas))
+GifPlayer::GifPlayer(std::shared_ptr<const GifAnimation> animation, Image canvas, std::uint32_t background)
+    : m_animation(std::move(animation)), m_canvas(std::move(canvas)), m_background(background)
 {
+}
+
+std::unique_ptr<FrameSource> GifPlayer::playFromStart() const
+{
+    return create(m_animation, m_background);
 }
 
 PixelRect GifPlayer::visibleArea(const GifFrame &frame) const
 {
-    PixelRect area;
-    area.left = std::min(frame.left, m_canvas.width);
-    area.top = std::min(frame.top, m_canvas.height);
-    area.width = std::min(frame.left + frame.width, m_canvas.width) - area.left;
-    area.height = std::min(frame.top + frame.height, m_canvas.height) - area.top;
-    return area;
+    return frame.area.intersected({0, 0, m_canvas.width, m_canvas.height});
 }
 
 int GifPlayer::advance()

@@ -22,8 +22,7 @@ void drawGifFrame(Image &canvas, const GifAnimation &gif, const GifFrame &frame,
 int gifFrameDelayMs(const GifFrame &frame);
 
 // Composes the frames of an animation one after the other onto a canvas of
-// the logical screen size, looping for ever. Not thread-safe: the owner
-// guards the canvas.
+// the logical screen size, looping for ever.
 class GifPlayer : public FrameSource {
 public:
     // Null when the canvas or the restore buffer cannot be had.
@@ -36,16 +35,16 @@ public:
     // The restored area of the previous frame and the area of this one.
     PixelRect changedRect() const override { return m_changed; }
     int delayMs() const override;
-
-    const GifAnimation &animation() const { return *m_animation; }
+    std::unique_ptr<FrameSource> playFromStart() const override;
 
 private:
-    GifPlayer(std::shared_ptr<const GifAnimation> animation, Image canvas);
+    GifPlayer(std::shared_ptr<const GifAnimation> animation, Image canvas, std::uint32_t background);
 
     PixelRect visibleArea(const GifFrame &frame) const;
 
     std::shared_ptr<const GifAnimation> m_animation;
     Image m_canvas;
+    std::uint32_t m_background;
     int m_next = 0;
     int m_shown = -1;
     PixelRect m_changed;

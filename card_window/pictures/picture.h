@@ -27,12 +27,10 @@ Compositing compositingOf(PictureFormat format);
 std::uint32_t blendOverBackground(std::uint32_t pixel, std::uint32_t background);
 
 // Puts pixels over an opaque background colour in place, as a picture box
-// shows them: stills, GIF frames and WebP frames all go through here. Every
-// pixel is opaque afterwards.
+// shows them: stills and WebP frames go through here (a GIF's colours are
+// opaque, and its transparency shows what lies beneath on a canvas that
+// starts as the background). Every pixel is opaque afterwards.
 void composeOver(std::span<std::uint32_t> pixels, Compositing compositing, std::uint32_t background);
-
-// An animation frame whose delay is 0 (or, in a GIF, not given) stays this long.
-inline constexpr int kDefaultFrameDelayMs = 50;
 
 struct GifAnimation;
 struct WebpAnimation;

@@ -2,6 +2,7 @@
 
 #include "card_window/pictures/picture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,20 +10,21 @@
 
 namespace pictures {
 
-// A frame as the container states it: its rectangle on the canvas, how long
-// it stays, and whether its rectangle is cleared when the next frame comes.
+// A frame as the container states it: where its bitstream lies in the file,
+// its rectangle on the canvas, how long it stays, and how it meets the canvas.
 struct WebpFrame {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
+    std::size_t offset = 0; // of the frame's ALPH and VP8 / VP8L chunks in WebpAnimation::bytes
+    std::size_t size = 0;
+    PixelRect area; // inside the canvas, of the bitstream's own size
     int duration = 0; // milliseconds, as stored
-    bool disposeToBackground = false;
+    bool hasAlpha = false; // as the bitstream says
+    bool blend = true; // alpha-blended onto the canvas; otherwise its pixels replace the canvas's
+    bool disposeToBackground = false; // its rectangle is cleared before the next frame
 };
 
-// An animated WebP as checked when its picture is set. libwebp composes the
-// frames from the file itself while it plays, so the animation keeps a copy
-// of the bytes.
+// An animated WebP as checked when its picture is set. The frames are
+// decoded one at a time while it plays, so the animation keeps the file's
+// bytes; nothing in it changes once made.
 struct WebpAnimation {
     std::vector<std::uint8_t> bytes;
     int canvasWidth = 0;
@@ -36,7 +38,15 @@ struct WebpPicture {
 };
 
 // A still picture, an animation whose container is whole and whose frames
-// all begin with a valid bitstream header, or nothing.
+// all begin with a valid bitstream header and lie inside the canvas, or
+// nothing.
 std::optional<WebpPicture> decodeWebp(Bytes bytes);
+
+// Decodes one frame's bitstream into 0xAARRGGBB words at target, its rows
+// stride words apart, with room for the frame's rectangle; false when the
+// data is corrupt, after which the rows may hold any mix of old and decoded
+// pixels.
+bool decodeWebpFrame(const WebpAnimation &animation, const WebpFrame &frame, std::uint32_t *target,
+                     std::size_t stride);
 
 } // namespace pictures

@@ -14,9 +14,10 @@
 //   one that was written.
 // - A file with the animation flag is played, even with a single frame.
 // - An animation is checked when it is set (the container whole, every
-//   frame's bitstream header valid, the canvas within the caps), not decoded:
-//   libwebp composes each frame while it plays. A frame whose data turns out
-//   to be corrupt then is handled by the player.
+//   frame's bitstream header valid and its rectangle, of the bitstream's
+//   size, inside the canvas, the canvas within the caps), not decoded: the player decodes each frame while
+//   it plays. A frame whose data turns out to be corrupt then is handled by
+//   the player.
 // - libwebp prints nothing; its errors are status codes.
 
 namespace pictures {
@@ -37,24 +38,52 @@ bool holdsWholeRiff(Bytes bytes)
     return riffSize + kRiffHeaderSize <= bytes.size();
 }
 
+// Decodes a bitstream of width x height into the words at target, rows
+// stride words apart. libwebp refuses a bitstream larger than that room.
+bool decodeInto(Bytes bytes, int width, int height, std::uint32_t *target, std::size_t stride)
+{
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config))
+        return false;
+    config.output.colorspace = kWordMode;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = reinterpret_cast<std::uint8_t *>(target);
+    config.output.u.RGBA.stride = int(stride * 4);
+    config.output.u.RGBA.size = (stride * std::size_t(height - 1) + std::size_t(width)) * 4;
+    const VP8StatusCode status = WebPDecode(bytes.data(), bytes.size(), &config);
+    WebPFreeDecBuffer(&config.output);
+    return status == VP8_STATUS_OK;
+}
+
 std::optional<Image> decodeStill(Bytes bytes, const WebPBitstreamFeatures &features)
 {
     auto image = allocateImage(features.width, features.height);
-    if (!image)
-        return std::nullopt;
-    WebPDecoderConfig config;
-    if (!WebPInitDecoderConfig(&config))
-        return std::nullopt;
-    config.output.colorspace = kWordMode;
-    config.output.is_external_memory = 1;
-    config.output.u.RGBA.rgba = reinterpret_cast<std::uint8_t *>(image->pixels.data());
-    config.output.u.RGBA.stride = features.width * 4;
-    config.output.u.RGBA.size = image->pixels.size() * 4;
-    const VP8StatusCode status = WebPDecode(bytes.data(), bytes.size(), &config);
-    WebPFreeDecBuffer(&config.output);
-    if (status != VP8_STATUS_OK)
+    if (!image || !decodeInto(bytes, image->width, image->height, image->pixels.data(), std::size_t(image->width)))
         return std::nullopt;
     return image;
+}
+
+// A frame as the demuxer finds it, or nothing when its data is not whole, its
+// bitstream header is invalid or its rectangle does not lie inside the canvas.
+std::optional<WebpFrame> readFrame(const WebPIterator &iterator, Bytes bytes, const WebpAnimation &animation)
+{
+    WebPBitstreamFeatures features;
+    if (!iterator.complete
+        || WebPGetFeatures(iterator.fragment.bytes, iterator.fragment.size, &features) != VP8_STATUS_OK)
+        return std::nullopt;
+    WebpFrame frame;
+    frame.offset = std::size_t(iterator.fragment.bytes - bytes.data());
+    frame.size = iterator.fragment.size;
+    frame.area = {iterator.x_offset, iterator.y_offset, features.width, features.height};
+    if (features.width != iterator.width || features.height != iterator.height || frame.area.isEmpty()
+        || frame.area.left < 0 || frame.area.left + frame.area.width > animation.canvasWidth
+        || frame.area.top < 0 || frame.area.top + frame.area.height > animation.canvasHeight)
+        return std::nullopt;
+    frame.duration = iterator.duration;
+    frame.hasAlpha = features.has_alpha != 0;
+    frame.blend = iterator.blend_method == WEBP_MUX_BLEND;
+    frame.disposeToBackground = iterator.dispose_method == WEBP_MUX_DISPOSE_BACKGROUND;
+    return frame;
 }
 
 std::shared_ptr<const WebpAnimation> readAnimation(Bytes bytes)
@@ -71,18 +100,17 @@ std::shared_ptr<const WebpAnimation> readAnimation(Bytes bytes)
         return nullptr;
     try {
         animation->frames.reserve(frameCount);
-        WebPIterator frame;
-        if (!WebPDemuxGetFrame(demuxer.get(), 1, &frame))
+        WebPIterator iterator;
+        if (!WebPDemuxGetFrame(demuxer.get(), 1, &iterator))
             return nullptr;
         bool valid = true;
         do {
-            WebPBitstreamFeatures features;
-            valid = frame.complete
-                && WebPGetFeatures(frame.fragment.bytes, frame.fragment.size, &features) == VP8_STATUS_OK;
-            animation->frames.push_back({frame.x_offset, frame.y_offset, frame.width, frame.height, frame.duration,
-                                         frame.dispose_method == WEBP_MUX_DISPOSE_BACKGROUND});
-        } while (valid && WebPDemuxNextFrame(&frame));
-        WebPDemuxReleaseIterator(&frame);
+            const auto frame = readFrame(iterator, bytes, *animation);
+            valid = frame.has_value();
+            if (valid)
+                animation->frames.push_back(*frame);
+        } while (valid && WebPDemuxNextFrame(&iterator));
+        WebPDemuxReleaseIterator(&iterator);
         if (!valid)
             return nullptr;
         animation->bytes.assign(bytes.begin(), bytes.end());
@@ -93,6 +121,13 @@ std::shared_ptr<const WebpAnimation> readAnimation(Bytes bytes)
 }
 
 } // namespace
+
+bool decodeWebpFrame(const WebpAnimation &animation, const WebpFrame &frame, std::uint32_t *target,
+                     std::size_t stride)
+{
+    return decodeInto({animation.bytes.data() + frame.offset, frame.size}, frame.area.width, frame.area.height,
+                      target, stride);
+}
 
 std::optional<WebpPicture> decodeWebp(Bytes bytes)
 {

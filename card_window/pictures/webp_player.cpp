@@ -1,91 +1,125 @@
 #include "card_window/pictures/webp_player.h"
 
-#include <webp/demux.h>
+#include <algorithm>
+#include <new>
 
-#include <bit>
-#include <cstring>
+// Where composing parts from libwebp's own animation decoder, on purpose:
+// - The canvas is opaque from the start: transparency is put over the box's
+//   background colour as each frame is drawn, and disposing to the
+//   background fills with that colour. Where a frame blends onto pixels that
+//   were themselves blended, the two blends are rounded one after the other,
+//   so a channel may differ from libwebp's composition by 1.
+// - The first frame starts from a canvas of the background colour, on every
+//   loop; the loop count plays no part.
+// - A frame whose bitstream says it has no alpha is drawn opaque, whatever
+//   alpha its pixels carry.
+// - A frame whose data turns out to be corrupt: one that blends alpha draws
+//   nothing; any other keeps the rows decoded before the fault. The frame
+//   before it is disposed of all the same, and playing goes on with the
+//   next frame.
 
 namespace pictures {
 
-void WebpPlayer::DecoderDeleter::operator()(WebPAnimDecoder *decoder) const
-{
-    WebPAnimDecoderDelete(decoder);
-}
+namespace {
+
+// Web browsers play durations this short as 100 ms, and so do we.
+constexpr int kShortestPlayedDurationMs = 10;
+constexpr int kShortDurationPlayedMs = 100;
+
+} // namespace
 
 std::unique_ptr<WebpPlayer> WebpPlayer::create(std::shared_ptr<const WebpAnimation> animation, std::uint32_t background)
 {
     if (!animation || animation->frames.empty())
         return nullptr;
-    auto canvas = allocateImage(animation->canvasWidth, animation->canvasHeight, background | 0xff000000u);
+    background |= 0xff000000u;
+    auto canvas = allocateImage(animation->canvasWidth, animation->canvasHeight, background);
     if (!canvas)
         return nullptr;
-    WebPAnimDecoderOptions options;
-    if (!WebPAnimDecoderOptionsInit(&options))
+    std::size_t largestBlended = 0;
+    for (const WebpFrame &frame : animation->frames) {
+        if (frame.blend && frame.hasAlpha)
+            largestBlended = std::max(largestBlended, std::size_t(frame.area.width) * std::size_t(frame.area.height));
+    }
+    std::unique_ptr<WebpPlayer> player(new (std::nothrow) WebpPlayer(std::move(animation), std::move(*canvas), background));
+    if (!player)
         return nullptr;
-    // Blue, green, red, alpha bytes: the 0xAARRGGBB word on a little-endian
-    // machine (libwebp's animation decoder offers no ARGB order).
-    options.color_mode = MODE_BGRA;
-    options.use_threads = 0;
-    const WebPData data{animation->bytes.data(), animation->bytes.size()};
-    Decoder decoder(WebPAnimDecoderNew(&data, &options));
-    if (!decoder)
+    try {
+        player->m_frameBuffer.resize(largestBlended);
+    } catch (const std::bad_alloc &) {
         return nullptr;
-    return std::unique_ptr<WebpPlayer>(
-        new WebpPlayer(std::move(animation), std::move(decoder), std::move(*canvas), background));
+    }
+    return player;
 }
 
-WebpPlayer::WebpPlayer(std::shared_ptr<const WebpAnimation> animation, Decoder decoder, Image canvas,
-                       std::uint32_t background)
-    : m_animation(std::move(animation)), m_decoder(std::move(decoder)), m_canvas(std::move(canvas)),
-      m_background(background | 0xff000000u)
+WebpPlayer::WebpPlayer(std::shared_ptr<const WebpAnimation> animation, Image canvas, std::uint32_t background)
+    : m_animation(std::move(animation)), m_canvas(std::move(canvas)), m_background(background)
 {
+}
+
+std::unique_ptr<FrameSource> WebpPlayer::playFromStart() const
+{
+    return create(m_animation, m_background);
 }
 
 int WebpPlayer::advance()
 {
+    const auto &frames = m_animation->frames;
     const int shown = m_next;
-    m_shown = shown;
-    m_changed = {};
-    if (shown == 0)
-        WebPAnimDecoderReset(m_decoder.get());
-    std::uint8_t *composed = nullptr;
-    int timestamp = 0;
-    if (!WebPAnimDecoderGetNext(m_decoder.get(), &composed, &timestamp)) {
-        m_next = 0;
-        return shown;
-    }
-    const PixelRect whole{0, 0, m_canvas.width, m_canvas.height};
+    const WebpFrame &frame = frames[std::size_t(shown)];
     if (shown == 0) {
-        m_changed = whole;
+        m_changed = {0, 0, m_canvas.width, m_canvas.height};
+        fill(m_changed, m_background);
     } else {
-        const WebpFrame &frame = m_animation->frames[std::size_t(shown)];
-        const WebpFrame &previous = m_animation->frames[std::size_t(shown) - 1];
-        m_changed = PixelRect{frame.left, frame.top, frame.width, frame.height};
-        if (previous.disposeToBackground)
-            m_changed = m_changed.united({previous.left, previous.top, previous.width, previous.height});
-        // The demuxer keeps every frame inside the canvas; this only makes sure.
-        m_changed = m_changed.intersected(whole);
+        m_changed = frame.area;
+        if (const WebpFrame &previous = frames[std::size_t(shown) - 1]; previous.disposeToBackground) {
+            fill(previous.area, m_background);
+            m_changed = m_changed.united(previous.area);
+        }
     }
-    copyArea(composed, m_changed);
-    m_next = (shown + 1) % int(m_animation->frames.size());
+    if (frame.blend && frame.hasAlpha)
+        blendOnto(frame);
+    else
+        replaceWith(frame);
+    m_next = (shown + 1) % int(frames.size());
+    m_shown = shown;
     return shown;
 }
 
-void WebpPlayer::copyArea(const std::uint8_t *composed, const PixelRect &area)
+void WebpPlayer::fill(const PixelRect &area, std::uint32_t colour)
 {
-    const std::size_t width = std::size_t(area.width);
     for (int y = area.top; y < area.top + area.height; ++y) {
-        const std::size_t start = std::size_t(y) * std::size_t(m_canvas.width) + std::size_t(area.left);
-        const std::uint8_t *source = composed + 4 * start;
-        std::uint32_t *target = m_canvas.pixels.data() + start;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(target, source, width * 4);
-        } else {
-            for (std::size_t x = 0; x < width; ++x, source += 4)
-                target[x] = std::uint32_t(source[3]) << 24 | std::uint32_t(source[2]) << 16
-                    | std::uint32_t(source[1]) << 8 | source[0];
-        }
-        composeOver({target, width}, Compositing::Blend, m_background);
+        const auto row = m_canvas.pixels.begin() + std::ptrdiff_t(y) * m_canvas.width + area.left;
+        std::fill(row, row + area.width, colour);
+    }
+}
+
+void WebpPlayer::replaceWith(const WebpFrame &frame)
+{
+    const PixelRect &area = frame.area;
+    std::uint32_t *origin = m_canvas.pixels.data() + std::size_t(area.top) * std::size_t(m_canvas.width)
+        + std::size_t(area.left);
+    // Rows not decoded keep the canvas's opaque pixels, which either rule
+    // leaves as they are.
+    (void)decodeWebpFrame(*m_animation, frame, origin, std::size_t(m_canvas.width));
+    const Compositing compositing = frame.hasAlpha ? Compositing::Blend : Compositing::Opaque;
+    for (int y = 0; y < area.height; ++y)
+        composeOver({origin + std::size_t(y) * std::size_t(m_canvas.width), std::size_t(area.width)}, compositing,
+                    m_background);
+}
+
+void WebpPlayer::blendOnto(const WebpFrame &frame)
+{
+    const PixelRect &area = frame.area;
+    const std::size_t width = std::size_t(area.width);
+    if (!decodeWebpFrame(*m_animation, frame, m_frameBuffer.data(), width))
+        return;
+    for (int y = 0; y < area.height; ++y) {
+        const std::uint32_t *source = m_frameBuffer.data() + std::size_t(y) * width;
+        std::uint32_t *target = m_canvas.pixels.data() + std::size_t(area.top + y) * std::size_t(m_canvas.width)
+            + std::size_t(area.left);
+        for (std::size_t x = 0; x < width; ++x)
+            target[x] = blendOverBackground(source[x], target[x]);
     }
 }
 
@@ -94,7 +128,7 @@ int WebpPlayer::delayMs() const
     if (m_shown < 0)
         return 0;
     const int duration = m_animation->frames[std::size_t(m_shown)].duration;
-    return duration > 0 ? duration : kDefaultFrameDelayMs;
+    return duration <= kShortestPlayedDurationMs ? kShortDurationPlayedMs : duration;
 }
 
 } // namespace pictures

@@ -5,48 +5,48 @@
 
 #include <cstdint>
 #include <memory>
-
-struct WebPAnimDecoder;
+#include <vector>
 
 namespace pictures {
 
-// Plays an animated WebP onto an opaque canvas of its size, looping for
-// ever: libwebp composes each frame (offsets, blending, disposal), and the
-// result is blended over the box's background colour as a PNG is. Not
-// thread-safe: the owner guards the canvas.
+// Plays an animated WebP onto one opaque canvas of its size, looping for
+// ever: each frame is decoded on its own and put in its rectangle, blended
+// onto what lies beneath or replacing it, and the rectangle of a frame
+// disposed to the background is cleared to the box's background colour
+// before the next. Frames that replace or have no alpha are decoded straight
+// into the canvas; only frames that blend alpha need a buffer of their own.
 class WebpPlayer : public FrameSource {
 public:
-    // Null when libwebp or the canvas cannot be had.
+    // Null when the canvas or the frame buffer cannot be had.
     static std::unique_ptr<WebpPlayer> create(std::shared_ptr<const WebpAnimation> animation, std::uint32_t background);
 
-    // Composes the next frame onto the canvas and returns its index. A frame
-    // whose data is corrupt changes nothing, and the animation starts over
-    // after it.
+    // Composes the next frame onto the canvas and returns its index.
     int advance() override;
     const Image &canvas() const override { return m_canvas; }
     // The frame's own rectangle and, when the one before it was cleared,
     // that one's; the whole canvas for the first frame.
     PixelRect changedRect() const override { return m_changed; }
-    // The frame's duration, or 50 ms when that is 0.
+    // The frame's duration; 100 ms when that is 10 ms or less, as web
+    // browsers play such frames.
     int delayMs() const override;
-
-    const WebpAnimation &animation() const { return *m_animation; }
+    std::unique_ptr<FrameSource> playFromStart() const override;
 
 private:
-    struct DecoderDeleter {
-        void operator()(WebPAnimDecoder *decoder) const;
-    };
-    using Decoder = std::unique_ptr<WebPAnimDecoder, DecoderDeleter>;
+    WebpPlayer(std::shared_ptr<const WebpAnimation> animation, Image canvas, std::uint32_t background);
 
-    WebpPlayer(std::shared_ptr<const WebpAnimation> animation, Decoder decoder, Image canvas, std::uint32_t background);
-
-    // Copies an area of libwebp's canvas, blended over the background.
-    void copyArea(const std::uint8_t *composed, const PixelRect &area);
+    void fill(const PixelRect &area, std::uint32_t colour);
+    // Decodes the frame into its rectangle of the canvas and puts it over the
+    // background there.
+    void replaceWith(const WebpFrame &frame);
+    // Decodes the frame into the frame buffer and blends it onto the canvas;
+    // corrupt data draws nothing.
+    void blendOnto(const WebpFrame &frame);
 
     std::shared_ptr<const WebpAnimation> m_animation;
-    Decoder m_decoder;
     Image m_canvas;
     std::uint32_t m_background;
+    // Room for the largest frame that blends alpha; empty when none does.
+    std::vector<std::uint32_t> m_frameBuffer;
     int m_next = 0;
     int m_shown = -1;
     PixelRect m_changed;
