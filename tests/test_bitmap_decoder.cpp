@@ -397,11 +397,11 @@ void TestBitmapDecoder::decodePictureRecognisesBitmaps()
 {
     const Dib dib = paletted(4, 5, 3, 16);
     const QByteArray bytes = toByteArray(still_fixtures::bitmapFile(dib));
-    const auto picture = pictures::decodePicture(span(bytes));
+    const auto picture = pictures::decodePicture(span(bytes), {});
     QVERIFY(picture);
     QCOMPARE(picture->format, pictures::PictureFormat::Bitmap);
     QCOMPARE(pictures::compositingOf(picture->format), pictures::Compositing::Opaque);
-    const QString difference = differences(picture->image, dib.width, dib.height, expected(dib));
+    const QString difference = differences(picture->still, dib.width, dib.height, expected(dib));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
@@ -473,7 +473,7 @@ void TestBitmapDecoder::bmpsuiteEveryFile()
     const QByteArray bytes = readFile(corpus(file));
     QVERIFY(!bytes.isEmpty());
     const auto image = pictures::decodeBitmap(span(bytes));
-    const auto picture = pictures::decodePicture(span(bytes));
+    const auto picture = pictures::decodePicture(span(bytes), {});
     QCOMPARE(bool(picture), bool(image));
 
     if (kDecoded.contains(file)) {

@@ -361,7 +361,7 @@ void TestHostilePictures::nothing()
     g_largest = 0;
     g_watching = true;
     const auto image = decoderOf(Kind(kind))(span(bytes));
-    const auto picture = pictures::decodePicture(span(bytes));
+    const auto picture = pictures::decodePicture(span(bytes), {});
     g_watching = false;
     QVERIFY(!image);
     QVERIFY(!picture);
@@ -382,7 +382,7 @@ void TestHostilePictures::goodFilesDecode()
     QFETCH(int, kind);
     QFETCH(QByteArray, bytes);
     QVERIFY(decoderOf(Kind(kind))(span(bytes)));
-    QVERIFY(pictures::decodePicture(span(bytes)));
+    QVERIFY(pictures::decodePicture(span(bytes), {}));
 }
 
 void TestHostilePictures::truncatedAtEveryLength_data()
@@ -399,7 +399,7 @@ void TestHostilePictures::truncatedAtEveryLength()
         // A copy of exactly length bytes, so that ASan sees any read past it.
         const QByteArray cut(bytes.constData(), length);
         QVERIFY2(!decode(span(cut)), qPrintable(QStringLiteral("decoded when cut to %1 bytes").arg(length)));
-        QVERIFY2(!pictures::decodePicture(span(cut)), qPrintable(QStringLiteral("cut to %1 bytes").arg(length)));
+        QVERIFY2(!pictures::decodePicture(span(cut), {}), qPrintable(QStringLiteral("cut to %1 bytes").arg(length)));
     }
 }
 
@@ -416,13 +416,13 @@ void TestHostilePictures::webpOfThousandsOfFrames()
 
     g_largest = 0;
     g_watching = true;
-    const auto picture = pictures::decodePicture(span(bytes));
+    const auto picture = pictures::decodeWebp(span(bytes));
     g_watching = false;
-    QVERIFY(picture && picture->webpAnimation);
-    QCOMPARE(picture->webpAnimation->frames.size(), std::size_t(kFrames));
+    QVERIFY(picture && picture->animation);
+    QCOMPARE(picture->animation->frames.size(), std::size_t(kFrames));
     QVERIFY2(g_largest <= std::size_t(bytes.size()), qPrintable(QStringLiteral("allocated %1 bytes").arg(g_largest.load())));
 
-    auto player = pictures::WebpPlayer::create(picture->webpAnimation, 0xfff0f0f0u);
+    auto player = pictures::WebpPlayer::create(picture->animation, 0xfff0f0f0u);
     QVERIFY(player);
     for (int i = 0; i < kFrames; ++i)
         QCOMPARE(player->advance(), i);

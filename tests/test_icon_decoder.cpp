@@ -387,7 +387,7 @@ void TestIconDecoder::rejects()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(!pictures::decodeIcon(span(bytes)));
-    QVERIFY(!pictures::decodePicture(span(bytes)));
+    QVERIFY(!pictures::decodePicture(span(bytes), {}));
 }
 
 void TestIconDecoder::iconsAndCursorsAreMasked_data()
@@ -399,19 +399,24 @@ void TestIconDecoder::iconsAndCursorsAreMasked_data()
 }
 
 // Through the whole set-picture path: recognised, decoded with transparent
-// pixels at alpha 0, and drawn masked over the box's background.
+// pixels at alpha 0, and composed masked over the box's background.
 void TestIconDecoder::iconsAndCursorsAreMasked()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, format);
-    const auto picture = pictures::decodePicture(span(bytes));
+    constexpr std::uint32_t kBackground = 0xff123456u;
+    const auto picture = pictures::decodePicture(span(bytes), {kBackground, 0, 0});
     QVERIFY(picture);
     QCOMPARE(int(picture->format), format);
     QCOMPARE(pictures::compositingOf(picture->format), pictures::Compositing::Blend);
-    QCOMPARE(picture->image.width, 16);
-    QCOMPARE(picture->image.pixel(0, 0) >> 24, 0u);
-    QCOMPARE(picture->image.pixel(5, 0) >> 24, 0u);
-    QCOMPARE(picture->image.pixel(5, 3) >> 24, 255u);
+    QCOMPARE(picture->still.width, 16);
+    const auto image = pictures::decodeIcon(span(bytes));
+    QCOMPARE(image->pixel(0, 0) >> 24, 0u);
+    QCOMPARE(image->pixel(5, 0) >> 24, 0u);
+    QCOMPARE(image->pixel(5, 3) >> 24, 255u);
+    QCOMPARE(picture->still.pixel(0, 0), kBackground);
+    QCOMPARE(picture->still.pixel(5, 0), kBackground);
+    QCOMPARE(picture->still.pixel(5, 3), image->pixel(5, 3));
 }
 
 void TestIconDecoder::pngEntry()

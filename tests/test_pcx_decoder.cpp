@@ -256,25 +256,25 @@ void TestPcxDecoder::rejects()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(!pictures::decodePcx(span(bytes)));
-    QVERIFY(!pictures::decodePicture(span(bytes)));
+    QVERIFY(!pictures::decodePicture(span(bytes), {}));
 }
 
 void TestPcxDecoder::decodePictureRecognisesBoth()
 {
     const Pcx colours = pcx256(5, 3, 6);
     const QByteArray bytes256 = toByteArray(still_fixtures::pcxFile(colours));
-    auto picture = pictures::decodePicture(span(bytes256));
+    auto picture = pictures::decodePicture(span(bytes256), {});
     QVERIFY(picture);
     QCOMPARE(picture->format, pictures::PictureFormat::Pcx256);
     QCOMPARE(pictures::compositingOf(picture->format), pictures::Compositing::Opaque);
-    QVERIFY(differences(picture->image, 5, 3, expected(colours)).isEmpty());
+    QVERIFY(differences(picture->still, 5, 3, expected(colours)).isEmpty());
 
     const Pcx mono = pcx2(11, 3, 2);
     const QByteArray bytes2 = toByteArray(still_fixtures::pcxFile(mono));
-    picture = pictures::decodePicture(span(bytes2));
+    picture = pictures::decodePicture(span(bytes2), {});
     QVERIFY(picture);
     QCOMPARE(picture->format, pictures::PictureFormat::Pcx2);
-    QVERIFY(differences(picture->image, 11, 3, expected(mono)).isEmpty());
+    QVERIFY(differences(picture->still, 11, 3, expected(mono)).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPcxDecoder)

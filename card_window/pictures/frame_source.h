@@ -1,9 +1,6 @@
 #pragma once
 
 #include "card_window/pictures/image.h"
-#include "card_window/pictures/picture.h"
-
-#include <memory>
 
 namespace pictures {
 
@@ -11,7 +8,7 @@ namespace pictures {
 // box: frames composed one after the other onto a canvas, looping for ever.
 // The animator calls every function on its worker thread, under the canvas
 // lock, and reads canvas() under that lock only. A format enters by
-// implementing this and by a case in makeFrameSource (picture.h).
+// implementing this and by a case in decodePicture (picture.cpp).
 class FrameSource {
 public:
     virtual ~FrameSource() = default;
@@ -26,9 +23,5 @@ public:
     // How long the frame composed by the last advance() stays, in milliseconds.
     virtual int delayMs() const = 0;
 };
-
-// The player of an animated picture, its canvas filled with the background
-// colour; null for a still picture or when the canvas cannot be had.
-std::unique_ptr<FrameSource> makeFrameSource(const DecodedPicture &picture, std::uint32_t background);
 
 } // namespace pictures

@@ -2,11 +2,12 @@
 
 #include "card_window/pictures/decoders.h"
 #include "card_window/pictures/gif.h"
+#include "card_window/pictures/gif_player.h"
+#include "card_window/pictures/size_caps.h"
 #include "card_window/pictures/webp.h"
+#include "card_window/pictures/webp_player.h"
 
 #include <algorithm>
-#include <cmath>
-#include <new>
 
 namespace pictures {
 
@@ -27,14 +28,20 @@ Compositing compositingOf(PictureFormat format)
 
 namespace {
 
-// 1/255 as a single-precision constant, widened to double: 0.003921568859
-// rather than 0.00392156862745.
-const double kAlphaScale = double(1.0f / 255.0f);
-
-std::uint32_t blendChannel(std::uint32_t color, std::uint32_t background, double opacity)
+// One channel of blendOverBackground. The PNG way multiplies by single
+// precision 1/255, a little more than 1/255; in integers that is the
+// quotient of c × a + k × (255 − a) by 255, less one where the division is
+// exact and the colour lies below the background, the excess then pulling
+// the product just under the whole number. The test of blendOverBackground
+// holds this to the floating-point rule for every alpha, colour and
+// background.
+std::uint32_t blendChannel(std::uint32_t color, std::uint32_t background, std::uint32_t alpha)
 {
-    const double value = double(color) * opacity + double(background) * (1.0 - opacity);
-    return std::uint32_t(std::clamp(std::trunc(value), 0.0, 255.0));
+    const std::uint32_t weighted = color * alpha + background * (255 - alpha);
+    // weighted / 255 for weighted below 65535, without a division.
+    const std::uint32_t quotient = (weighted + 1 + (weighted >> 8)) >> 8;
+    const std::uint32_t exact = weighted == quotient * 255;
+    return quotient - (exact & std::uint32_t(color < background) & std::uint32_t(alpha != 0));
 }
 
 } // namespace
@@ -44,10 +51,9 @@ std::uint32_t blendOverBackground(std::uint32_t pixel, std::uint32_t background)
     const std::uint32_t alpha = pixel >> 24;
     if (alpha == 255)
         return pixel;
-    const double opacity = double(alpha) * kAlphaScale;
-    return 0xff000000u | blendChannel((pixel >> 16) & 0xff, (background >> 16) & 0xff, opacity) << 16
-        | blendChannel((pixel >> 8) & 0xff, (background >> 8) & 0xff, opacity) << 8
-        | blendChannel(pixel & 0xff, background & 0xff, opacity);
+    return 0xff000000u | blendChannel((pixel >> 16) & 0xff, (background >> 16) & 0xff, alpha) << 16
+        | blendChannel((pixel >> 8) & 0xff, (background >> 8) & 0xff, alpha) << 8
+        | blendChannel(pixel & 0xff, background & 0xff, alpha);
 }
 
 void composeOver(std::span<std::uint32_t> pixels, Compositing compositing, std::uint32_t background)
@@ -97,60 +103,68 @@ std::optional<PictureFormat> recognizeFormat(Bytes bytes)
 
 namespace {
 
-// The picture of a decoder's result: a still image, an animation, or nothing.
-std::optional<DecodedPicture> pictureOf(PictureFormat format, std::optional<Image> still,
-                                        std::shared_ptr<const GifAnimation> gif = nullptr,
-                                        std::shared_ptr<const WebpAnimation> webp = nullptr)
+// A still, composed over the target's background in place, so that a
+// picture costs one full-size image.
+std::optional<DecodedPicture> stillOf(PictureFormat format, std::optional<Image> image, const DrawingTarget &target)
 {
-    if (!still && !gif && !webp)
+    if (!image)
         return std::nullopt;
-    DecodedPicture picture;
-    picture.format = format;
-    if (still)
-        picture.image = std::move(*still);
-    picture.animation = std::move(gif);
-    picture.webpAnimation = std::move(webp);
-    return picture;
+    composeOver(image->pixels, compositingOf(format), target.background);
+    return DecodedPicture{format, std::move(*image), nullptr};
 }
 
-} // namespace
-
-std::optional<DecodedPicture> decodePicture(Bytes bytes)
+std::optional<DecodedPicture> animationOf(PictureFormat format, std::unique_ptr<FrameSource> player)
 {
-    const auto format = recognizeFormat(bytes);
-    if (!format)
+    if (!player)
         return std::nullopt;
-    switch (*format) {
+    return DecodedPicture{format, {}, std::move(player)};
+}
+
+std::optional<DecodedPicture> decodeAs(PictureFormat format, Bytes bytes, const DrawingTarget &target)
+{
+    switch (format) {
     case PictureFormat::Bitmap:
-        return pictureOf(*format, decodeBitmap(bytes));
+        return stillOf(format, decodeBitmap(bytes), target);
     case PictureFormat::Jpeg:
-        return pictureOf(*format, decodeJpeg(bytes));
+        return stillOf(format, decodeJpeg(bytes), target);
     case PictureFormat::Png:
-        return pictureOf(*format, decodePng(bytes));
+        return stillOf(format, decodePng(bytes), target);
     case PictureFormat::Icon:
     case PictureFormat::Cursor:
-        return pictureOf(*format, decodeIcon(bytes));
+        return stillOf(format, decodeIcon(bytes), target);
     case PictureFormat::Pcx256:
     case PictureFormat::Pcx2:
-        return pictureOf(*format, decodePcx(bytes));
+        return stillOf(format, decodePcx(bytes), target);
     case PictureFormat::Gif: {
         auto gif = decodeGif(bytes);
         if (!gif)
             return std::nullopt;
         if (gif->animation)
-            return pictureOf(*format, std::nullopt, std::move(gif->animation));
-        return pictureOf(*format, std::move(gif->still));
+            return animationOf(format, GifPlayer::create(std::move(gif->animation), target.background));
+        return stillOf(format, std::move(gif->still), target);
     }
     case PictureFormat::Webp: {
         auto webp = decodeWebp(bytes);
         if (!webp)
             return std::nullopt;
         if (webp->animation)
-            return pictureOf(*format, std::nullopt, nullptr, std::move(webp->animation));
-        return pictureOf(*format, std::move(webp->still));
+            return animationOf(format, WebpPlayer::create(std::move(webp->animation), target.background));
+        return stillOf(format, std::move(webp->still), target);
     }
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<DecodedPicture> decodePicture(Bytes bytes, const DrawingTarget &target, Refusal *refusal)
+{
+    const auto format = recognizeFormat(bytes);
+    const int sizeCapRefusals = t_sizeCapRefusals;
+    auto picture = format ? decodeAs(*format, bytes, target) : std::nullopt;
+    if (!picture && refusal)
+        *refusal = t_sizeCapRefusals != sizeCapRefusals ? Refusal::TooLarge : Refusal::NotAPicture;
+    return picture;
 }
 
 } // namespace pictures
