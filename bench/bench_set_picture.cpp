@@ -1,6 +1,7 @@
 // Set-picture on an avatar box (decode, then the first paint at 24 x 24)
 // against Qt's own readers on the same bytes: QImage::fromData alone, and
-// QImage::fromData followed by the same smooth shrink and draw.
+// QImage::fromData followed by the same smooth shrink and draw. The PNG is
+// half-transparent, so that both blend it over what lies beneath.
 
 #include "card_window/pic_box.h"
 
@@ -15,17 +16,17 @@ namespace {
 
 // A photograph-like picture: smooth gradients with a little noise, so both
 // encoders work about as hard as on real avatars.
-QImage samplePicture(int size)
+QImage samplePicture(int size, int alpha)
 {
-    QImage image(size, size, QImage::Format_RGB32);
+    QImage image(size, size, QImage::Format_ARGB32);
     std::uint32_t noise = 12345;
     for (int y = 0; y < size; ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < size; ++x) {
             noise = noise * 1664525u + 1013904223u;
             const int grain = int(noise >> 28) - 8;
-            line[x] = qRgb(std::clamp(255 * x / size + grain, 0, 255), std::clamp(255 * y / size + grain, 0, 255),
-                           std::clamp(128 + grain + (x ^ y) % 32, 0, 255));
+            line[x] = qRgba(std::clamp(255 * x / size + grain, 0, 255), std::clamp(255 * y / size + grain, 0, 255),
+                            std::clamp(128 + grain + (x ^ y) % 32, 0, 255), alpha);
         }
     }
     return image;
@@ -36,7 +37,8 @@ QByteArray encoded(int size, const char *format)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    samplePicture(size).save(&buffer, format, format == QByteArray("JPG") ? 85 : -1);
+    const bool jpeg = format == QByteArray("JPG");
+    samplePicture(size, jpeg ? 255 : 128).save(&buffer, format, jpeg ? 85 : -1);
     return bytes;
 }
 

@@ -17,9 +17,28 @@
 #include <mutex>
 #include <string_view>
 
+// Debian's Qt is not built with ThreadSanitizer, which so cannot see Qt's
+// thread pool hand a task to its worker under Qt's own locks; a
+// ThreadSanitizer build is told of that hand-over, others compile nothing.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#include <sanitizer/tsan_interface.h>
+#define PIC_BOX_TELLS_THREAD_SANITIZER
+#endif
+#endif
+
 namespace card_window {
 
 namespace {
+
+#ifdef PIC_BOX_TELLS_THREAD_SANITIZER
+char g_handOver;
+void handOverToWorker() { __tsan_release(&g_handOver); }
+void takeOverFromGuiThread() { __tsan_acquire(&g_handOver); }
+#else
+void handOverToWorker() {}
+void takeOverFromGuiThread() {}
+#endif
 
 // The settings of the card's eight boxes beyond the common ones.
 struct BoxSettings {
@@ -113,8 +132,8 @@ void PicBox::loadPicture(Load load)
     const std::uint64_t ticket = m_loads->latest.load() + 1;
     m_loads->latest.store(ticket);
     m_loading = true;
-    QThreadPool::globalInstance()->start([channel = m_loads, ticket, load = std::move(load),
-                                          target = drawingTarget()] {
+    std::function<void()> task = [channel = m_loads, ticket, load = std::move(load), target = drawingTarget()] {
+        takeOverFromGuiThread();
         // A load overtaken before a worker took it up is not run at all.
         if (channel->latest.load() != ticket)
             return;
@@ -124,7 +143,9 @@ void PicBox::loadPicture(Load load)
             QMetaObject::invokeMethod(box, [box, ticket, loaded] { box->finishLoad(ticket, *loaded); },
                                       Qt::QueuedConnection);
         }
-    });
+    };
+    handOverToWorker();
+    QThreadPool::globalInstance()->start(std::move(task));
 }
 
 // The ticket is checked again here, on the GUI thread, where later loads

@@ -32,28 +32,35 @@ namespace {
 // precision 1/255, a little more than 1/255; in integers that is the
 // quotient of c × a + k × (255 − a) by 255, less one where the division is
 // exact and the colour lies below the background, the excess then pulling
-// the product just under the whole number. The test of blendOverBackground
+// the product just under the whole number. Alpha 0 and 255 have no excess,
+// which inside (1 when 0 < a < 255) tells. The test of blendOverBackground
 // holds this to the floating-point rule for every alpha, colour and
-// background.
-std::uint32_t blendChannel(std::uint32_t color, std::uint32_t background, std::uint32_t alpha)
+// background. Without branches, the loop of composeOver vectorises.
+inline std::uint32_t blendChannel(std::uint32_t color, std::uint32_t background, std::uint32_t alpha,
+                                  std::uint32_t inside)
 {
     const std::uint32_t weighted = color * alpha + background * (255 - alpha);
     // weighted / 255 for weighted below 65535, without a division.
     const std::uint32_t quotient = (weighted + 1 + (weighted >> 8)) >> 8;
     const std::uint32_t exact = weighted == quotient * 255;
-    return quotient - (exact & std::uint32_t(color < background) & std::uint32_t(alpha != 0));
+    return quotient - (exact & std::uint32_t(color < background) & inside);
+}
+
+// blendOverBackground, inlined into the loop of composeOver.
+inline std::uint32_t blended(std::uint32_t pixel, std::uint32_t background)
+{
+    const std::uint32_t alpha = pixel >> 24;
+    const std::uint32_t inside = alpha - 1 < 254u;
+    return 0xff000000u | blendChannel((pixel >> 16) & 0xff, (background >> 16) & 0xff, alpha, inside) << 16
+        | blendChannel((pixel >> 8) & 0xff, (background >> 8) & 0xff, alpha, inside) << 8
+        | blendChannel(pixel & 0xff, background & 0xff, alpha, inside);
 }
 
 } // namespace
 
 std::uint32_t blendOverBackground(std::uint32_t pixel, std::uint32_t background)
 {
-    const std::uint32_t alpha = pixel >> 24;
-    if (alpha == 255)
-        return pixel;
-    return 0xff000000u | blendChannel((pixel >> 16) & 0xff, (background >> 16) & 0xff, alpha) << 16
-        | blendChannel((pixel >> 8) & 0xff, (background >> 8) & 0xff, alpha) << 8
-        | blendChannel(pixel & 0xff, background & 0xff, alpha);
+    return blended(pixel, background);
 }
 
 void composeOver(std::span<std::uint32_t> pixels, Compositing compositing, std::uint32_t background)
@@ -65,7 +72,7 @@ void composeOver(std::span<std::uint32_t> pixels, Compositing compositing, std::
         break;
     case Compositing::Blend:
         for (std::uint32_t &pixel : pixels)
-            pixel = blendOverBackground(pixel, background);
+            pixel = blended(pixel, background);
         break;
     }
 }
