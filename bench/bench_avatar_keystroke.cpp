@@ -102,13 +102,16 @@ public:
             state.ResumeTiming();
 
             QTest::sendKeyEvent(QTest::Click, m_field, key, last, Qt::NoModifier);
+            // The file is read and decoded on a worker: the keystroke costs
+            // until its picture shows.
+            while (m_box->isLoading())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             QCoreApplication::processEvents();
         }
         if (m_paints.paints < state.iterations())
             state.SkipWithError("the avatar box was not repainted after every keystroke");
-        else if (m_box->pictureData().isEmpty() == expectPicture)
+        else if (m_box->hasPicture() != expectPicture)
             state.SkipWithError("the avatar box does not hold what the name names");
-        state.counters["file bytes"] = double(m_box->pictureData().size());
     }
 
 private:

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "card_window/pictures/picture.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <QStringView>
+
+#include <optional>
 
 namespace card_window {
 class EditBox;
@@ -16,9 +21,21 @@ namespace card_editing {
 // the file system's encoding.
 QByteArray avatarPath(QByteArrayView baseDirectory, QStringView typedName);
 
-// Reads the file named by the base directory and the field's text and sets it
-// as the picture of the box the field feeds; anything unreadable empties the
-// box.
-void loadAvatar(const card_window::EditBox &field, card_window::PicBox &box, const QByteArray &baseDirectory);
+// What a named file gives an avatar box: its picture, or none and why, in
+// the words the field's tooltip shows.
+struct AvatarFile {
+    std::optional<pictures::DecodedPicture> picture;
+    QString whyNoPicture; // empty when there is a picture
+};
+
+// Reads and decodes the file at path for the target; safe on any thread.
+AvatarFile readAvatarFile(const QByteArray &path, const pictures::DrawingTarget &target);
+
+// Reads the file named by the base directory and the field's text, off the
+// GUI thread, and sets it as the picture of the box the field feeds once it
+// is decoded;
+// anything unreadable empties the box. The field's tooltip then says why
+// a name that is not empty shows no picture, and is empty otherwise.
+void loadAvatar(card_window::EditBox &field, card_window::PicBox &box, const QByteArray &baseDirectory);
 
 } // namespace card_editing

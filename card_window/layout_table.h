@@ -251,8 +251,8 @@ inline constexpr std::array<LabelSettings, 30> kLabelSettings{{
 }};
 
 // NaturalSize: 1:1 from the top-left corner; Stretched: to the whole box,
-// aspect ratio aside; Centred: 1:1 in the middle, shrunk to fit if larger.
-enum class DisplayMode { NaturalSize = 0, Stretched = 1, Centred = 2 };
+// aspect ratio aside.
+enum class DisplayMode { NaturalSize = 0, Stretched = 1 };
 
 struct BoxSettings {
     int row;

@@ -2,46 +2,73 @@
 
 #include "card_window/assets/artwork.h"
 #include "card_window/frame_animator.h"
+#include "card_window/pictures/area_scaler.h"
 
 #include <QApplication>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
-#include <qdrawutil.h>
+#include <QThreadPool>
+
+#include <atomic>
+#include <mutex>
+
+// Debian's Qt is not built with ThreadSanitizer, which so cannot see Qt's
+// thread pool hand a task to its worker under Qt's own locks; a
+// ThreadSanitizer build is told of that hand-over, others compile nothing.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#include <sanitizer/tsan_interface.h>
+#define PIC_BOX_TELLS_THREAD_SANITIZER
+#endif
+#endif
 
 namespace card_window {
 
 namespace {
 
-int borderWidth(PicBox::BorderStyle style)
-{
-    switch (style) {
-    case PicBox::BorderStyle::None:
-        return 0;
-    case PicBox::BorderStyle::SunkenClientEdge:
-        return 2;
-    case PicBox::BorderStyle::RaisedDialogFrame:
-        return 3;
-    case PicBox::BorderStyle::ThinSunkenEdge:
-    case PicBox::BorderStyle::Line:
-        return 1;
-    case PicBox::BorderStyle::ClientEdgeInDialogFrame:
-        return 5;
-    }
-    return 0;
-}
+#ifdef PIC_BOX_TELLS_THREAD_SANITIZER
+char g_handOver;
+void handOverToWorker() { __tsan_release(&g_handOver); }
+void takeOverFromGuiThread() { __tsan_acquire(&g_handOver); }
+#else
+void handOverToWorker() {}
+void takeOverFromGuiThread() {}
+#endif
+
 
 } // namespace
 
-PicBox::PicBox(QWidget *parent) : QWidget(parent), m_background(QApplication::palette().color(QPalette::Button))
+// Where workers hand finished loads back. The box clears its pointer under
+// the lock before it goes, and a worker posts to the box under that lock
+// only, so no worker reaches a box that is gone; the box's own destruction
+// then drops what was posted to it. The GUI thread holds the lock for no
+// longer than a pointer write, and no worker waits for the GUI thread.
+struct PicBox::LoadChannel {
+    std::mutex lock;
+    PicBox *box = nullptr; // guarded by lock
+    // The ticket of the latest load or set; written by the GUI thread only.
+    std::atomic<std::uint64_t> latest{0};
+};
+
+PicBox::PicBox(QWidget *parent)
+    : QWidget(parent), m_background(QApplication::palette().color(QPalette::Button)),
+      m_loads(std::make_shared<LoadChannel>())
 {
+    m_loads->box = this;
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
 }
 
-// The animation worker draws into this box, so it goes before anything else.
+// No load may reach the box from now on, and the animation worker draws
+// into it, so both go before anything else.
 PicBox::~PicBox()
 {
+    {
+        const std::lock_guard lock(m_loads->lock);
+        m_loads->box = nullptr;
+    }
     m_animator.reset();
 }
 
@@ -56,102 +83,120 @@ PicBox *PicBox::fromLayout(int row, QWidget *parent)
     return box;
 }
 
-void PicBox::setBackgroundColor(QColor color)
-{
-    m_background = color;
-    // The picture was composed over the old colour in place: decode it anew.
-    setPicture(m_pictureData);
-}
-
-void PicBox::setBorderStyle(BorderStyle style)
-{
-    m_borderStyle = style;
-    const int width = borderWidth(style);
-    setContentsMargins(width, width, width, width);
-    update();
-}
-
 void PicBox::setDisplayMode(DisplayMode mode)
 {
     m_displayMode = mode;
     update();
 }
 
+pictures::DrawingTarget PicBox::drawingTarget() const
+{
+    pictures::DrawingTarget target{m_background.rgb(), 0, 0};
+    if (m_displayMode == DisplayMode::Stretched) {
+        target.coverWidth = width();
+        target.coverHeight = height();
+    }
+    return target;
+}
+
 void PicBox::setPicture(const QByteArray &bytes)
 {
+    const auto data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
+    showPicture(pictures::decodePicture({data, std::size_t(bytes.size())}, drawingTarget()));
+}
+
+void PicBox::loadPicture(Load load)
+{
+    const std::uint64_t ticket = m_loads->latest.load() + 1;
+    m_loads->latest.store(ticket);
+    m_loading = true;
+    std::function<void()> task = [channel = m_loads, ticket, load = std::move(load), target = drawingTarget()] {
+        takeOverFromGuiThread();
+        // A load overtaken before a worker took it up is not run at all.
+        if (channel->latest.load() != ticket)
+            return;
+        auto loaded = std::make_shared<Loaded>(load(target));
+        const std::lock_guard lock(channel->lock);
+        if (PicBox *box = channel->box; box && channel->latest.load() == ticket) {
+            QMetaObject::invokeMethod(box, [box, ticket, loaded] { box->finishLoad(ticket, *loaded); },
+                                      Qt::QueuedConnection);
+        }
+    };
+    handOverToWorker();
+    QThreadPool::globalInstance()->start(std::move(task));
+}
+
+// The ticket is checked again here, on the GUI thread, where later loads
+// and sets are started: a load overtaken after it was posted never shows.
+void PicBox::finishLoad(std::uint64_t ticket, Loaded &loaded)
+{
+    if (ticket != m_loads->latest.load())
+        return;
+    showPicture(std::move(loaded.picture));
+    if (loaded.shown)
+        loaded.shown();
+}
+
+void PicBox::showPicture(std::optional<pictures::DecodedPicture> picture)
+{
+    m_loads->latest.store(m_loads->latest.load() + 1);
+    m_loading = false;
     m_animator.reset();
-    m_pictureData = bytes;
-    m_scaled = QImage();
-    m_picture.reset();
-    const auto data = reinterpret_cast<const std::uint8_t *>(m_pictureData.constData());
-    m_picture = pictures::decodePicture({data, std::size_t(m_pictureData.size())});
-    // Composed once, in place, so that a picture costs one full-size image.
-    if (m_picture)
-        pictures::composeOver(m_picture->image.pixels, pictures::compositingOf(m_picture->format), m_background.rgb());
-    if (m_playsAnimation && m_picture) {
-        if (auto source = pictures::makeFrameSource(*m_picture, m_background.rgb()))
-            m_animator = std::make_unique<FrameAnimator>(this, std::move(source));
+    m_still = {};
+    m_scaled = {};
+    if (picture) {
+        m_still = std::move(picture->still);
+        if (picture->animation)
+            m_animator = std::make_unique<FrameAnimator>(this, std::move(picture->animation));
     }
     update();
 }
 
 std::unique_ptr<pictures::FrameSource> PicBox::animationFromStart() const
 {
-    if (!m_picture)
-        return nullptr;
-    return pictures::makeFrameSource(*m_picture, m_background.rgb());
+    return m_animator ? m_animator->playFromStart() : nullptr;
+}
+
+bool PicBox::hasPicture() const
+{
+    return !m_still.isNull() || m_animator;
 }
 
 QList<QSize> PicBox::heldImageSizes() const
 {
     QList<QSize> sizes;
-    if (m_picture && !m_picture->image.isNull())
-        sizes.append({m_picture->image.width, m_picture->image.height});
+    if (!m_still.isNull())
+        sizes.append(QSize(m_still.width, m_still.height));
     if (!m_scaled.isNull())
-        sizes.append(m_scaled.size());
+        sizes.append(QSize(m_scaled.width, m_scaled.height));
     return sizes;
 }
 
 QRect PicBox::targetRect(QSize imageSize) const
 {
-    const QRect client = contentsRect();
-    switch (m_displayMode) {
-    case DisplayMode::NaturalSize:
-        return {client.topLeft(), imageSize};
-    case DisplayMode::Stretched:
-        return client;
-    case DisplayMode::Centred: {
-        const QSize size = imageSize.width() <= client.width() && imageSize.height() <= client.height()
-            ? imageSize
-            : imageSize.scaled(client.size(), Qt::KeepAspectRatio);
-        return {client.topLeft() + QPoint((client.width() - size.width()) / 2, (client.height() - size.height()) / 2),
-                size};
-    }
-    }
-    return client;
+    return m_displayMode == DisplayMode::Stretched ? rect() : QRect(QPoint(), imageSize);
 }
 
-void PicBox::drawPicture(QPainter &painter, const QImage &picture, QImage &scaled)
+void PicBox::drawStill(QPainter &painter)
 {
-    if (picture.isNull())
-        return;
-    const QRect target = targetRect(picture.size());
-    if (target.isEmpty())
-        return;
-    const QImage *shown = &picture;
-    if (target.size() != picture.size()) {
-        if (scaled.size() != target.size()) {
-            // Shrinking averages neighbouring pixels; displays of 16 bits or
-            // fewer per pixel only pick pixels.
-            const auto filter = depth() > 16 ? Qt::SmoothTransformation : Qt::FastTransformation;
-            scaled = picture.scaled(target.size(), Qt::IgnoreAspectRatio, filter);
+    const QRect target = targetRect({m_still.width, m_still.height});
+    const pictures::Image *shown = &m_still;
+    if (target.size() != QSize(m_still.width, m_still.height)) {
+        if (m_scaled.width != target.width() || m_scaled.height != target.height()) {
+            // The rule animations are shrunk by too: one scaler for both.
+            m_scaled = pictures::allocateImage(target.width(), target.height()).value_or(pictures::Image());
+            if (m_scaled.isNull())
+                return;
+            const pictures::AreaScaler scaler({0, 0, m_still.width, m_still.height}, target.width(), target.height(),
+                                              averagesWhenScaling() ? pictures::AreaScaler::Filter::Average
+                                                                    : pictures::AreaScaler::Filter::Pick);
+            scaler.update(m_still, {0, 0, m_still.width, m_still.height}, m_scaled);
         }
-        shown = &scaled;
+        shown = &m_scaled;
     }
-    painter.save();
-    painter.setClipRect(contentsRect());
-    painter.drawImage(target.topLeft(), *shown);
-    painter.restore();
+    // A view of the pixels, which are opaque after composing.
+    painter.drawImage(target.topLeft(), QImage(reinterpret_cast<const uchar *>(shown->pixels.data()), shown->width,
+                                               shown->height, QImage::Format_RGB32));
 }
 
 void PicBox::drawAnimation(QPainter &painter)
@@ -159,9 +204,9 @@ void PicBox::drawAnimation(QPainter &painter)
     // The worker prepares what is drawn, so a paint costs the box's size
     // whatever the canvas size: only the visible part is asked for.
     const QRect target = targetRect(m_animator->size());
-    const QRect visible = target & contentsRect();
+    const QRect visible = target & rect();
     FrameAnimator::Drawing drawing;
-    drawing.smooth = depth() > 16;
+    drawing.smooth = averagesWhenScaling();
     QPoint at = target.topLeft();
     if (target.size() == m_animator->size()) {
         drawing.source = visible.translated(-target.topLeft());
@@ -172,55 +217,18 @@ void PicBox::drawAnimation(QPainter &painter)
         drawing.size = target.size();
     }
     const QImage frame = m_animator->frameForPaint(drawing);
-    if (frame.isNull())
-        return;
-    painter.save();
-    painter.setClipRect(contentsRect());
-    painter.drawImage(at, frame);
-    painter.restore();
-}
-
-void PicBox::drawBorder(QPainter &painter) const
-{
-    const QRect outer = rect();
-    const QPalette &colors = palette();
-    switch (m_borderStyle) {
-    case BorderStyle::None:
-        break;
-    case BorderStyle::SunkenClientEdge:
-        qDrawWinPanel(&painter, outer, colors, true);
-        break;
-    case BorderStyle::RaisedDialogFrame:
-        qDrawWinPanel(&painter, outer, colors, false);
-        qDrawPlainRect(&painter, outer.adjusted(2, 2, -2, -2), colors.color(QPalette::Button));
-        break;
-    case BorderStyle::ThinSunkenEdge:
-        qDrawShadePanel(&painter, outer, colors, true, 1);
-        break;
-    case BorderStyle::ClientEdgeInDialogFrame:
-        qDrawWinPanel(&painter, outer, colors, false);
-        qDrawPlainRect(&painter, outer.adjusted(2, 2, -2, -2), colors.color(QPalette::Button));
-        qDrawWinPanel(&painter, outer.adjusted(3, 3, -3, -3), colors, true);
-        break;
-    case BorderStyle::Line:
-        qDrawPlainRect(&painter, outer, colors.color(QPalette::WindowText));
-        break;
-    }
+    if (!frame.isNull())
+        painter.drawImage(at, frame);
 }
 
 void PicBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_background);
-    drawBorder(painter);
-    if (m_animator) {
+    if (m_animator)
         drawAnimation(painter);
-    } else if (m_picture && !m_picture->image.isNull()) {
-        // A view of the decoded pixels, which are opaque after composing.
-        const pictures::Image &image = m_picture->image;
-        drawPicture(painter, QImage(reinterpret_cast<const uchar *>(image.pixels.data()), image.width, image.height,
-                                    QImage::Format_RGB32), m_scaled);
-    }
+    else if (!m_still.isNull())
+        drawStill(painter);
 }
 
 void PicBox::mousePressEvent(QMouseEvent *event)

@@ -6,9 +6,9 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,19 +16,20 @@ namespace card_window {
 
 class FrameAnimator;
 
-// A box that shows one picture given as the bytes of an encoded image file.
+// A box that shows one picture, decoded from the bytes of an encoded image
+// file, over its background colour.
 class PicBox : public QWidget {
     Q_OBJECT
 public:
     using DisplayMode = card_window::DisplayMode;
-    enum class BorderStyle {
-        None = 0,
-        SunkenClientEdge = 1,
-        RaisedDialogFrame = 2,
-        ThinSunkenEdge = 3,
-        ClientEdgeInDialogFrame = 4,
-        Line = 5,
+    // What a load gives: the picture or none, and what to run on the GUI
+    // thread once the box shows it (nothing for a load that was overtaken).
+    struct Loaded {
+        std::optional<pictures::DecodedPicture> picture;
+        std::function<void()> shown;
     };
+    // Runs on a worker thread: it may touch no widget.
+    using Load = std::function<Loaded(const pictures::DrawingTarget &target)>;
 
     // The background is the system's 3D face colour as it is now.
     explicit PicBox(QWidget *parent = nullptr);
@@ -37,19 +38,24 @@ public:
     static PicBox *fromLayout(int row, QWidget *parent);
 
     QColor backgroundColor() const { return m_background; }
-    void setBackgroundColor(QColor color);
-    BorderStyle borderStyle() const { return m_borderStyle; }
-    void setBorderStyle(BorderStyle style);
     DisplayMode displayMode() const { return m_displayMode; }
+    // Set before the picture, which is decoded for the mode's drawing size.
     void setDisplayMode(DisplayMode mode);
-    bool playsAnimation() const { return m_playsAnimation; }
-    void setPlaysAnimation(bool plays) { m_playsAnimation = plays; }
+    // What this box's pictures are decoded for: its background and, when
+    // stretched, its size.
+    pictures::DrawingTarget drawingTarget() const;
 
-    // Keeps the bytes (shared, as Qt's arrays are) and shows their picture,
-    // or none.
+    // Decodes the bytes now and shows their picture, or none; a load still
+    // running never shows.
     void setPicture(const QByteArray &bytes);
-    QByteArray pictureData() const { return m_pictureData; }
-    bool hasPicture() const { return m_picture.has_value(); }
+    // Runs load on a worker thread and shows its picture when it is done,
+    // keeping the old one until then. Only the latest load or set shows: one
+    // overtaken by a later call is dropped, unstarted if it can be.
+    void loadPicture(Load load);
+
+    bool hasPicture() const;
+    // Whether a load is running whose picture the box will show.
+    bool isLoading() const { return m_loading; }
     // The sizes of the images the box holds for its still picture: the
     // decoded one, then the one scaled for the last paint; for memory checks.
     QList<QSize> heldImageSizes() const;
@@ -70,22 +76,27 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    // Draws the picture by the display mode, scaling it into scaled when the
-    // target size differs and scaled does not have it yet.
-    void drawPicture(QPainter &painter, const QImage &picture, QImage &scaled);
+    struct LoadChannel;
+
+    // Replaces what the box shows; any picture load started before is dropped.
+    void showPicture(std::optional<pictures::DecodedPicture> picture);
+    void finishLoad(std::uint64_t ticket, Loaded &loaded);
+    // Shrinking averages neighbouring pixels; displays of 16 bits or fewer
+    // per pixel only pick pixels.
+    bool averagesWhenScaling() const { return depth() > 16; }
+    void drawStill(QPainter &painter);
     // Draws the animation's prepared frame by the display mode.
     void drawAnimation(QPainter &painter);
-    void drawBorder(QPainter &painter) const;
 
     QColor m_background;
-    BorderStyle m_borderStyle = BorderStyle::None;
     DisplayMode m_displayMode = DisplayMode::NaturalSize;
-    bool m_playsAnimation = true;
-    QByteArray m_pictureData;
-    std::optional<pictures::DecodedPicture> m_picture;
-    // The picture scaled for the last target size asked for, or null.
-    QImage m_scaled;
+    // The still picture, composed and opaque; empty when there is none.
+    pictures::Image m_still;
+    // The still scaled for the last target size asked for, or empty.
+    pictures::Image m_scaled;
     std::unique_ptr<FrameAnimator> m_animator;
+    std::shared_ptr<LoadChannel> m_loads;
+    bool m_loading = false;
 };
 
 } // namespace card_window

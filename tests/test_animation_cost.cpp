@@ -132,12 +132,12 @@ void TestAnimationCost::hugeCanvases()
     const double before = residentMiB();
     resetPeak();
     auto picture = pictures::decodePicture(
-        {reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())});
-    QVERIFY(picture);
+        {reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())}, {0xfff0f0f0u, 0, 0});
+    QVERIFY(picture && picture->animation);
     FrameLog log;
     QWidget box;
     {
-        FrameAnimator animator(&box, pictures::makeFrameSource(*picture, 0xfff0f0f0u), log.clock());
+        FrameAnimator animator(&box, std::move(picture->animation), log.clock());
         QCOMPARE(animator.size(), QSize(kWidth, kHeight));
         animator.frameForPaint({QRect(0, 0, kWidth, kHeight), QSize(24, 24), true});
         QTRY_VERIFY_WITH_TIMEOUT(log.frames().size() >= 6, 60000);

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <algorithm>
+
 using card_window::Artwork;
 
 Q_DECLARE_METATYPE(card_window::Artwork)
@@ -85,6 +87,21 @@ QRect inkBox(const QImage &image, QRect area, QRgb background)
         }
     }
     return ink;
+}
+
+// The largest difference of one channel between two pictures of one size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb first = a.pixel(x, y);
+            const QRgb second = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(first) - qRed(second)), std::abs(qGreen(first) - qGreen(second)),
+                                std::abs(qBlue(first) - qBlue(second))});
+        }
+    }
+    return largest;
 }
 
 bool between(int value, int a, int b)
@@ -421,7 +438,8 @@ void TestArtwork::windowShowsTheArtworkAndPlainAvatars()
     const QImage expectedLogo = decodedArtwork(Artwork::Logo)
                                     .convertToFormat(QImage::Format_RGB32)
                                     .scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QCOMPARE(shownWindow.copy(536, 528, 64, 64), expectedLogo);
+    // The box averages as Qt's smooth scaling does, up to rounding.
+    QVERIFY(largestDifference(shownWindow.copy(536, 528, 64, 64), expectedLogo) <= 1);
 
     // Each avatar box covers its sample avatar with a plain face-coloured square.
     for (int row = 0; row < 6; ++row) {

@@ -3,6 +3,7 @@
 #include "card_window/card_window.h"
 #include "card_window/edit_box.h"
 #include "card_window/pic_box.h"
+#include "tests/picture_fixtures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -29,6 +30,10 @@ const QStringList kAvatarFields = {u"编辑框30"_qs, u"编辑框29"_qs, u"编�
                                    u"编辑框27"_qs, u"编辑框26"_qs, u"编辑框25"_qs};
 const QStringList kAvatarBoxes = {u"图片框2"_qs, u"图片框3"_qs, u"图片框4"_qs,
                                   u"图片框7"_qs, u"图片框6"_qs, u"图片框5"_qs};
+
+const QString kNoSuchFile = u"找不到这个文件"_qs;
+const QString kNotAPicture = u"不是可以显示的图片"_qs;
+const QString kTooLarge = u"图片太大"_qs;
 
 // JPEG may shift a flat colour by a few steps.
 constexpr int kJpegTolerance = 4;
@@ -78,13 +83,14 @@ private slots:
     void letterByLetter();
     void sameFileInTwoRows();
     void folderNameNotUtf8();
+    void emptyNameHasNoTooltip();
 
 private:
     void writeFile(const QString &name, const QByteArray &bytes);
     EditBox *field(const QString &name) const;
     PicBox *box(const QString &name) const;
-    // The box holds the bytes of the named fixture and shows its colour, or
-    // holds nothing and shows none for an empty name.
+    // Once its load is done, the box shows the named fixture's colour, or
+    // no picture for an empty name.
     void verifyBox(const QString &boxName, const QString &fixtureName) const;
 
     QTemporaryDir m_dir;
@@ -118,7 +124,7 @@ void TestAvatarLoading::verifyBox(const QString &boxName, const QString &fixture
 {
     const Fixture expected = m_fixtures.value(fixtureName);
     PicBox *const target = box(boxName);
-    QCOMPARE(target->pictureData(), expected.bytes);
+    QTRY_VERIFY(!target->isLoading());
     QCOMPARE(target->hasPicture(), expected.colour.isValid());
 
     // Every pixel of the 24 x 24 box shows the one-coloured picture, or the
@@ -152,6 +158,7 @@ void TestAvatarLoading::initTestCase()
         {u"notes.txt"_qs, {"A text file, not a picture.\n", QColor()}},
         {u"broken.png"_qs, {QByteArray("\x89PNG\r\n\x1a\n", 8) + "cut off before its header", QColor()}},
         {u"empty.png"_qs, {}},
+        {u"huge.png"_qs, {fixtures::pngHeaderOnly(16385, 1) + QByteArray("\0\0\0\0IDAT", 8), QColor()}},
     };
     // Stands in for me.png when the file changes on disk.
     m_fixtures.insert(u"other.png"_qs, {encodedImage(QColor(240, 200, 20), "PNG"), QColor(240, 200, 20)});
@@ -179,34 +186,42 @@ void TestAvatarLoading::typedName_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("tooltip"); // why the box stays empty
 
     const QString folderName = QDir(m_dir.path()).dirName();
-    QTest::newRow("PNG beside the program") << u"me.png"_qs << u"me.png"_qs;
-    QTest::newRow("JPEG beside the program") << u"photo.jpg"_qs << u"photo.jpg"_qs;
-    QTest::newRow("no extension is added") << u"me"_qs << QString();
-    QTest::newRow("file in a subfolder") << u"pics/me.png"_qs << u"pics/me.png"_qs;
-    QTest::newRow("up and back in through ..") << u"../"_qs + folderName + u"/me.png"_qs << u"me.png"_qs;
-    QTest::newRow("subfolder name") << u"pics"_qs << QString();
-    QTest::newRow("zero-byte file") << u"empty.png"_qs << QString();
-    // Only a file that starts like a picture is read whole.
-    QTest::newRow("text file") << u"notes.txt"_qs << QString();
-    QTest::newRow("PNG that fails to decode") << u"broken.png"_qs << u"broken.png"_qs;
-    QTest::newRow("absolute path is appended") << m_dir.filePath(u"me.png"_qs) << QString();
-    QTest::newRow("leading space is kept") << u" me.png"_qs << QString();
-    QTest::newRow("trailing space is kept") << u"me.png "_qs << QString();
-    QTest::newRow("trailing dot is kept") << u"me.png."_qs << QString();
-    QTest::newRow("case is kept") << u"ME.PNG"_qs << QString();
-    QTest::newRow("Chinese name") << u"头像.png"_qs << u"头像.png"_qs;
+    QTest::newRow("PNG beside the program") << u"me.png"_qs << u"me.png"_qs << QString();
+    QTest::newRow("JPEG beside the program") << u"photo.jpg"_qs << u"photo.jpg"_qs << QString();
+    QTest::newRow("no extension is added") << u"me"_qs << QString() << kNoSuchFile;
+    QTest::newRow("file in a subfolder") << u"pics/me.png"_qs << u"pics/me.png"_qs << QString();
+    QTest::newRow("up and back in through ..") << u"../"_qs + folderName + u"/me.png"_qs << u"me.png"_qs << QString();
+    QTest::newRow("subfolder name") << u"pics"_qs << QString() << kNoSuchFile;
+    QTest::newRow("zero-byte file") << u"empty.png"_qs << QString() << kNotAPicture;
+    QTest::newRow("text file") << u"notes.txt"_qs << QString() << kNotAPicture;
+    QTest::newRow("PNG that fails to decode") << u"broken.png"_qs << QString() << kNotAPicture;
+    QTest::newRow("PNG beyond the size caps") << u"huge.png"_qs << QString() << kTooLarge;
+    QTest::newRow("absolute path is appended") << m_dir.filePath(u"me.png"_qs) << QString() << kNoSuchFile;
+    QTest::newRow("leading space is kept") << u" me.png"_qs << QString() << kNoSuchFile;
+    QTest::newRow("trailing space is kept") << u"me.png "_qs << QString() << kNoSuchFile;
+    QTest::newRow("trailing dot is kept") << u"me.png."_qs << QString() << kNoSuchFile;
+    QTest::newRow("case is kept") << u"ME.PNG"_qs << QString() << kNoSuchFile;
+    QTest::newRow("Chinese name") << u"头像.png"_qs << u"头像.png"_qs << QString();
 }
 
 void TestAvatarLoading::typedName()
 {
     QFETCH(QString, typed);
     QFETCH(QString, expected);
+    QFETCH(QString, tooltip);
 
+    const QString windowTitle = m_window->windowTitle();
     typeText(field(kAvatarFields[0]), typed);
     QCOMPARE(field(kAvatarFields[0])->text(), typed);
     verifyBox(kAvatarBoxes[0], expected);
+    QCOMPARE(field(kAvatarFields[0])->toolTip(), tooltip);
+    // The reason is told in the field alone.
+    for (const QString &other : kAvatarFields.mid(1))
+        QCOMPARE(field(other)->toolTip(), QString());
+    QCOMPARE(m_window->windowTitle(), windowTitle);
 }
 
 void TestAvatarLoading::bindings_data()
@@ -260,6 +275,7 @@ void TestAvatarLoading::letterByLetter()
 void TestAvatarLoading::sameFileInTwoRows()
 {
     typeText(field(kAvatarFields[0]), u"me.png"_qs);
+    verifyBox(kAvatarBoxes[0], u"me.png"_qs);
     // Each row reads the file itself; nothing is cached between rows.
     writeFile(u"me.png"_qs, m_fixtures.value(u"other.png"_qs).bytes);
     typeText(field(kAvatarFields[1]), u"me.png"_qs);
@@ -297,6 +313,27 @@ void TestAvatarLoading::folderNameNotUtf8()
     verifyBox(kAvatarBoxes[0], u"me.png"_qs);
     typeText(field(kAvatarFields[1]), u"头像.png"_qs);
     verifyBox(kAvatarBoxes[1], u"头像.png"_qs);
+}
+
+// A reason stays only while its name does: a name that shows a picture, or
+// none at all, clears it.
+void TestAvatarLoading::emptyNameHasNoTooltip()
+{
+    EditBox *const row1 = field(kAvatarFields[0]);
+    typeText(row1, u"me"_qs);
+    verifyBox(kAvatarBoxes[0], QString());
+    QCOMPARE(row1->toolTip(), kNoSuchFile);
+    typeText(row1, u".png"_qs);
+    verifyBox(kAvatarBoxes[0], u"me.png"_qs);
+    QCOMPARE(row1->toolTip(), QString());
+
+    typeText(row1, u"x"_qs);
+    verifyBox(kAvatarBoxes[0], QString());
+    QCOMPARE(row1->toolTip(), kNoSuchFile);
+    QTest::keyClick(row1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(row1, Qt::Key_Backspace);
+    verifyBox(kAvatarBoxes[0], QString());
+    QCOMPARE(row1->toolTip(), QString());
 }
 
 QTEST_MAIN(TestAvatarLoading)

@@ -588,7 +588,7 @@ void TestBitmapDecoder::bmpsuiteEveryFile()
     const QByteArray bytes = readFile(corpus(file));
     QVERIFY(!bytes.isEmpty());
     const auto image = pictures::decodeBitmap(span(bytes));
-    const auto picture = pictures::decodePicture(span(bytes));
+    const auto picture = pictures::decodePicture(span(bytes), {});
     QCOMPARE(bool(picture), bool(image));
 
     if (kDecoded.contains(file) || hasBitFields(file)) {

@@ -297,10 +297,10 @@ void TestGifAnimation::playFromStartPlaysACopy()
 {
     QFETCH(QByteArray, bytes);
 
-    const auto picture = pictures::decodePicture(
-        {reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())});
+    auto picture = pictures::decodePicture(
+        {reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())}, {0xfff0f0f0u, 0, 0});
     QVERIFY(picture);
-    auto original = pictures::makeFrameSource(*picture, 0xfff0f0f0u);
+    auto original = std::move(picture->animation);
     QVERIFY(original);
     QList<std::vector<std::uint32_t>> shown;
     QList<int> delays;

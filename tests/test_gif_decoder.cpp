@@ -137,22 +137,24 @@ void TestGifDecoder::stillPicture()
     QFETCH(int, width);
     QFETCH(Pixels, expected);
 
-    const auto picture = pictures::decodePicture(spanOf(bytes));
+    const auto picture = pictures::decodePicture(spanOf(bytes), {});
     QVERIFY(picture);
     QCOMPARE(picture->format, pictures::PictureFormat::Gif);
     QVERIFY(!picture->animation);
-    QCOMPARE(picture->image.width, width);
-    QCOMPARE(pixelsOf(picture->image), expected);
+    QCOMPARE(picture->still.width, width);
+    QCOMPARE(pixelsOf(picture->still), expected);
 }
 
 void TestGifDecoder::animationIsNotAStill()
 {
-    const auto picture = pictures::decodePicture(spanOf(colourCycle(3, 10)));
+    const QByteArray bytes = colourCycle(3, 10);
+    const auto picture = pictures::decodePicture(spanOf(bytes), {});
     QVERIFY(picture);
-    QVERIFY(picture->image.isNull());
+    QVERIFY(picture->still.isNull());
     QVERIFY(picture->animation);
-    QCOMPARE(picture->animation->frames.size(), std::size_t(3));
-    QCOMPARE(picture->animation->screenWidth, 2);
+    QCOMPARE(picture->animation->canvas().width, 2);
+    const auto gif = pictures::decodeGif(spanOf(bytes));
+    QCOMPARE(gif->animation->frames.size(), std::size_t(3));
 }
 
 void TestGifDecoder::composedCanvases_data()
@@ -353,7 +355,7 @@ void TestGifDecoder::hostileInput()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, picture);
-    QCOMPARE(pictures::decodePicture(spanOf(bytes)).has_value(), picture);
+    QCOMPARE(pictures::decodePicture(spanOf(bytes), {}).has_value(), picture);
 }
 
 // gif_writer's output is read the same by Qt's own reader, so the fixtures
@@ -370,9 +372,9 @@ void TestGifDecoder::roundTripThroughQt()
 
     QImage reference = QImage::fromData(bytes, "GIF").convertToFormat(QImage::Format_ARGB32);
     QVERIFY(!reference.isNull());
-    const auto picture = pictures::decodePicture(spanOf(bytes));
+    const auto picture = pictures::decodePicture(spanOf(bytes), {});
     QVERIFY(picture);
-    const QImage ours(reinterpret_cast<const uchar *>(picture->image.pixels.data()), 64, 48, QImage::Format_ARGB32);
+    const QImage ours(reinterpret_cast<const uchar *>(picture->still.pixels.data()), 64, 48, QImage::Format_ARGB32);
     QCOMPARE(ours, reference);
 }
 

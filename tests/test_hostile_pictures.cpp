@@ -451,7 +451,7 @@ void TestHostilePictures::nothing()
     g_largest = 0;
     g_watching = true;
     const auto image = decoderOf(Kind(kind))(span(bytes));
-    const auto picture = pictures::decodePicture(span(bytes));
+    const auto picture = pictures::decodePicture(span(bytes), {});
     g_watching = false;
     QVERIFY(!image);
     QVERIFY(!picture);
@@ -472,7 +472,7 @@ void TestHostilePictures::goodFilesDecode()
     QFETCH(int, kind);
     QFETCH(QByteArray, bytes);
     QVERIFY(decoderOf(Kind(kind))(span(bytes)));
-    QVERIFY(pictures::decodePicture(span(bytes)));
+    QVERIFY(pictures::decodePicture(span(bytes), {}));
 }
 
 void TestHostilePictures::truncatedAtEveryLength_data()
@@ -499,7 +499,7 @@ void TestHostilePictures::truncatedAtEveryLength()
             continue;
         }
         QVERIFY2(!decode(span(cut)), qPrintable(QStringLiteral("decoded when cut to %1 bytes").arg(length)));
-        QVERIFY2(!pictures::decodePicture(span(cut)), qPrintable(QStringLiteral("cut to %1 bytes").arg(length)));
+        QVERIFY2(!pictures::decodePicture(span(cut), {}), qPrintable(QStringLiteral("cut to %1 bytes").arg(length)));
     }
 }
 
@@ -516,13 +516,13 @@ void TestHostilePictures::webpOfThousandsOfFrames()
 
     g_largest = 0;
     g_watching = true;
-    const auto picture = pictures::decodePicture(span(bytes));
+    const auto picture = pictures::decodeWebp(span(bytes));
     g_watching = false;
-    QVERIFY(picture && picture->webpAnimation);
-    QCOMPARE(picture->webpAnimation->frames.size(), std::size_t(kFrames));
+    QVERIFY(picture && picture->animation);
+    QCOMPARE(picture->animation->frames.size(), std::size_t(kFrames));
     QVERIFY2(g_largest <= std::size_t(bytes.size()), qPrintable(QStringLiteral("allocated %1 bytes").arg(g_largest.load())));
 
-    auto player = pictures::WebpPlayer::create(picture->webpAnimation, 0xfff0f0f0u);
+    auto player = pictures::WebpPlayer::create(picture->animation, 0xfff0f0f0u);
     QVERIFY(player);
     for (int i = 0; i < kFrames; ++i)
         QCOMPARE(player->advance(), i);
@@ -623,11 +623,11 @@ void TestHostilePictures::webpFramesAtOddsWithTheCanvas()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, plays);
 
-    const auto picture = pictures::decodePicture(span(bytes));
+    auto picture = pictures::decodePicture(span(bytes), {0xfff0f0f0u, 0, 0});
     QCOMPARE(bool(picture), plays);
     if (!plays)
         return;
-    auto player = pictures::makeFrameSource(*picture, 0xfff0f0f0u);
+    const auto player = std::move(picture->animation);
     QVERIFY(player);
     const pictures::Image &canvas = player->canvas();
     for (int step = 0; step < 7; ++step) {

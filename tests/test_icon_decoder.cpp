@@ -384,7 +384,7 @@ void TestIconDecoder::rejects()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(!pictures::decodeIcon(span(bytes)));
-    QVERIFY(!pictures::decodePicture(span(bytes)));
+    QVERIFY(!pictures::decodePicture(span(bytes), {}));
 }
 
 void TestIconDecoder::pngEntry()

@@ -255,7 +255,7 @@ void TestPcxDecoder::rejects()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(!pictures::decodePcx(span(bytes)));
-    QVERIFY(!pictures::decodePicture(span(bytes)));
+    QVERIFY(!pictures::decodePicture(span(bytes), {}));
 }
 
 QTEST_GUILESS_MAIN(TestPcxDecoder)

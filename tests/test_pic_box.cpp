@@ -3,13 +3,16 @@
 #include "tests/picture_fixtures.h"
 
 #include <QApplication>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
+
+#include <atomic>
 
 using card_window::PicBox;
 using pictures::Compositing;
 
 Q_DECLARE_METATYPE(PicBox::DisplayMode)
-Q_DECLARE_METATYPE(PicBox::BorderStyle)
 Q_DECLARE_METATYPE(pictures::Compositing)
 
 namespace {
@@ -21,6 +24,40 @@ QByteArray solidPng(int width, int height, std::uint32_t color)
 {
     return fixtures::encodeRgbaPng(width, height, [color](int, int) { return color; });
 }
+
+// The system's face colour, and so the background of boxes made, while it lives.
+class FaceColour {
+public:
+    explicit FaceColour(QColor colour) : m_saved(QApplication::palette())
+    {
+        QPalette palette = m_saved;
+        palette.setColor(QPalette::Button, colour);
+        QApplication::setPalette(palette);
+    }
+    ~FaceColour() { QApplication::setPalette(m_saved); }
+
+private:
+    QPalette m_saved;
+};
+
+// A load for PicBox::loadPicture that decodes bytes once its gate opens,
+// and counts how often the box showed it.
+struct GatedLoad {
+    QSemaphore gate;
+    std::atomic<int> started{0};
+    int shown = 0;
+
+    PicBox::Load load(const QByteArray &bytes)
+    {
+        return [this, bytes](const pictures::DrawingTarget &target) {
+            ++started;
+            gate.acquire();
+            const auto data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
+            return PicBox::Loaded{pictures::decodePicture({data, std::size_t(bytes.size())}, target),
+                                  [this] { ++shown; }};
+        };
+    }
+};
 
 QImage shown(PicBox &box)
 {
@@ -56,8 +93,10 @@ private slots:
     void placesThePictureByDisplayMode_data();
     void placesThePictureByDisplayMode();
     void averagesWhenShrinking();
-    void drawsBordersAroundTheClientArea_data();
-    void drawsBordersAroundTheClientArea();
+    void decodesForWhatItDraws();
+    void keepsTheOldPictureWhileLoading();
+    void showsOnlyTheLatestLoad();
+    void dropsALoadThatEndsAfterTheBox();
 };
 
 void TestPicBox::composesOverTheBackground_data()
@@ -134,17 +173,16 @@ void TestPicBox::leavesTheBoxEmptyOnBadBytes()
 
     box.setPicture(bytes);
     QVERIFY(!box.hasPicture());
-    QCOMPARE(box.pictureData(), bytes);
     QCOMPARE(firstOtherPixel(shown(box), box.rect(), box.backgroundColor().rgb()), QString());
 }
 
 void TestPicBox::showsTheBackgroundThroughTransparentPng()
 {
     // A red square on a fully transparent background that is white in colour.
+    const FaceColour face(QColor(240, 240, 240));
     PicBox box;
     box.resize(24, 24);
     box.setDisplayMode(PicBox::DisplayMode::Stretched);
-    box.setBackgroundColor(QColor(240, 240, 240));
     box.setPicture(fixtures::encodeRgbaPng(24, 24, [](int x, int y) {
         return x >= 8 && x < 16 && y >= 8 && y < 16 ? kRed : 0x00ffffffu;
     }));
@@ -152,10 +190,6 @@ void TestPicBox::showsTheBackgroundThroughTransparentPng()
     QCOMPARE(firstOtherPixel(image, {8, 8, 8, 8}, kRed), QString());
     QCOMPARE(firstOtherPixel(image, {0, 0, 24, 8}, qRgb(240, 240, 240)), QString());
     QCOMPARE(firstOtherPixel(image, {0, 16, 24, 8}, qRgb(240, 240, 240)), QString());
-
-    // The picture is composed over its background, so a new colour shows.
-    box.setBackgroundColor(QColor(10, 20, 30));
-    QCOMPARE(firstOtherPixel(shown(box), {0, 0, 24, 8}, qRgb(10, 20, 30)), QString());
 }
 
 // A half-transparent picture costs its decoded image and what is drawn of
@@ -195,12 +229,6 @@ void TestPicBox::placesThePictureByDisplayMode_data()
                                                    << QSize(10, 6) << QRect(0, 0, 10, 6);
     QTest::newRow("stretched, 48 x 24 squeezed") << PicBox::DisplayMode::Stretched << QSize(24, 24) << QSize(48, 24)
                                                  << QRect(0, 0, 24, 24);
-    QTest::newRow("centred, smaller picture") << PicBox::DisplayMode::Centred << QSize(24, 24) << QSize(9, 6)
-                                              << QRect(7, 9, 9, 6);
-    QTest::newRow("centred, wide picture shrunk") << PicBox::DisplayMode::Centred << QSize(24, 24) << QSize(48, 24)
-                                                  << QRect(0, 6, 24, 12);
-    QTest::newRow("centred, tall picture shrunk") << PicBox::DisplayMode::Centred << QSize(24, 25) << QSize(32, 100)
-                                                  << QRect(8, 0, 8, 25);
 }
 
 void TestPicBox::placesThePictureByDisplayMode()
@@ -211,10 +239,10 @@ void TestPicBox::placesThePictureByDisplayMode()
     QFETCH(QRect, expected);
 
     // Left half red, right half blue: the halves must survive any scaling.
+    const FaceColour face(QColor(0, 255, 0));
     PicBox pictureBox;
     pictureBox.resize(box);
     pictureBox.setDisplayMode(mode);
-    pictureBox.setBackgroundColor(QColor(0, 255, 0));
     const int half = picture.width() / 2;
     pictureBox.setPicture(fixtures::encodeRgbaPng(picture.width(), picture.height(), [half](int x, int) {
         return x < half ? kRed : kBlue;
@@ -258,36 +286,85 @@ void TestPicBox::averagesWhenShrinking()
     }
 }
 
-void TestPicBox::drawsBordersAroundTheClientArea_data()
+// A stretched box asks for no more than its own size; one that draws the
+// picture at its size asks for all of it.
+void TestPicBox::decodesForWhatItDraws()
 {
-    QTest::addColumn<PicBox::BorderStyle>("style");
-    QTest::addColumn<int>("width");
-
-    QTest::newRow("none") << PicBox::BorderStyle::None << 0;
-    QTest::newRow("sunken client edge") << PicBox::BorderStyle::SunkenClientEdge << 2;
-    QTest::newRow("raised dialog frame") << PicBox::BorderStyle::RaisedDialogFrame << 3;
-    QTest::newRow("thin sunken edge") << PicBox::BorderStyle::ThinSunkenEdge << 1;
-    QTest::newRow("client edge in dialog frame") << PicBox::BorderStyle::ClientEdgeInDialogFrame << 5;
-    QTest::newRow("line") << PicBox::BorderStyle::Line << 1;
+    const FaceColour face(QColor(1, 2, 3));
+    PicBox box;
+    box.resize(24, 25);
+    QCOMPARE(box.drawingTarget().background, qRgb(1, 2, 3));
+    QCOMPARE(box.drawingTarget().coverWidth, 0);
+    QCOMPARE(box.drawingTarget().coverHeight, 0);
+    box.setDisplayMode(PicBox::DisplayMode::Stretched);
+    QCOMPARE(box.drawingTarget().coverWidth, 24);
+    QCOMPARE(box.drawingTarget().coverHeight, 25);
 }
 
-void TestPicBox::drawsBordersAroundTheClientArea()
+// Between two pictures the box shows the old one, never an empty square.
+void TestPicBox::keepsTheOldPictureWhileLoading()
 {
-    QFETCH(PicBox::BorderStyle, style);
-    QFETCH(int, width);
-
     PicBox box;
-    box.resize(32, 32);
-    box.setBorderStyle(style);
+    box.resize(24, 24);
     box.setDisplayMode(PicBox::DisplayMode::Stretched);
-    box.setPicture(solidPng(2, 2, kRed));
-    QCOMPARE(box.contentsRect(), QRect(width, width, 32 - 2 * width, 32 - 2 * width));
-    const QImage image = shown(box);
-    QCOMPARE(firstOtherPixel(image, box.contentsRect(), kRed), QString());
-    if (width > 0) {
-        QVERIFY(image.pixel(0, 0) != kRed);
-        QVERIFY(image.pixel(31, 31) != kRed);
+    box.setPicture(solidPng(4, 4, kRed));
+    GatedLoad blue;
+    box.loadPicture(blue.load(solidPng(4, 4, kBlue)));
+    QTRY_COMPARE(blue.started.load(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(box).pixel(12, 12), kRed);
+
+    blue.gate.release();
+    QTRY_COMPARE(shown(box).pixel(12, 12), kBlue);
+    QCOMPARE(blue.shown, 1);
+}
+
+// The first load ends after the second: it is dropped, and neither its
+// picture nor its follow-up ever shows. A set picture overtakes a load too.
+void TestPicBox::showsOnlyTheLatestLoad()
+{
+    PicBox box;
+    box.resize(24, 24);
+    box.setDisplayMode(PicBox::DisplayMode::Stretched);
+    GatedLoad red;
+    GatedLoad blue;
+    box.loadPicture(red.load(solidPng(4, 4, kRed)));
+    QTRY_COMPARE(red.started.load(), 1);
+    box.loadPicture(blue.load(solidPng(4, 4, kBlue)));
+    blue.gate.release();
+    QTRY_COMPARE(shown(box).pixel(12, 12), kBlue);
+    red.gate.release();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(box).pixel(12, 12), kBlue);
+    QCOMPARE(red.shown, 0);
+    QCOMPARE(blue.shown, 1);
+
+    GatedLoad late;
+    late.gate.release();
+    box.loadPicture(late.load(solidPng(4, 4, kRed)));
+    box.setPicture({});
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QVERIFY(!box.hasPicture());
+    QCOMPARE(late.shown, 0);
+}
+
+// A box closed while its picture loads is gone before the load ends; the
+// load's result goes nowhere.
+void TestPicBox::dropsALoadThatEndsAfterTheBox()
+{
+    GatedLoad load;
+    {
+        PicBox box;
+        box.resize(24, 24);
+        box.loadPicture(load.load(solidPng(4, 4, kRed)));
+        QTRY_COMPARE(load.started.load(), 1);
     }
+    load.gate.release();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(load.shown, 0);
 }
 
 QTEST_MAIN(TestPicBox)

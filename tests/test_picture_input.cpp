@@ -204,7 +204,7 @@ void TestPictureInput::drop()
     // Each filled row loaded its picture through the normal routine.
     const QStringList boxes = {u"图片框2"_qs, u"图片框3"_qs, u"图片框4"_qs, u"图片框7"_qs, u"图片框6"_qs, u"图片框5"_qs};
     for (int row = 0; row < 6; ++row)
-        QCOMPARE(m_card->window->control<PicBox>(boxes[row])->hasPicture(), !avatarTexts[row].isEmpty());
+        QTRY_COMPARE(m_card->window->control<PicBox>(boxes[row])->hasPicture(), !avatarTexts[row].isEmpty());
 }
 
 void TestPictureInput::undoAfterDrop()
@@ -213,19 +213,19 @@ void TestPictureInput::undoAfterDrop()
     avatar->setFocus();
     QTest::keyClicks(avatar, "pics/inside.png");
     auto *box = m_card->window->control<PicBox>(u"图片框2");
-    QVERIFY(box->hasPicture());
+    QTRY_VERIFY(box->hasPicture());
     const int typedEvents = m_card->changeEvents;
 
     const auto data = mimeOf({{picture(u"blue.png"_qs)}, {}});
     QVERIFY(dropOn(avatar, *data));
     QCOMPARE(m_card->changeEvents, typedEvents + 1);
     QVERIFY(avatar->text().endsWith(u"/blue.png"));
-    QCOMPARE(QColor(box->grab().toImage().pixel(12, 12)), QColor(Qt::blue));
+    QTRY_COMPARE(QColor(box->grab().toImage().pixel(12, 12)), QColor(Qt::blue));
 
     QTest::keyClick(avatar, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(avatar->text(), u"pics/inside.png");
     QCOMPARE(m_card->changeEvents, typedEvents + 2);
-    QCOMPARE(QColor(box->grab().toImage().pixel(12, 12)), QColor(Qt::red));
+    QTRY_COMPARE(QColor(box->grab().toImage().pixel(12, 12)), QColor(Qt::red));
 }
 
 void TestPictureInput::dropsInAProgramFolderNotUtf8()
@@ -259,7 +259,7 @@ void TestPictureInput::dropsInAProgramFolderNotUtf8()
     const auto inside = mimeOf({{urlOf("/pics/green.png")}, {}});
     QVERIFY(dropOn(field(u"编辑框30"_qs), *inside));
     QCOMPARE(field(u"编辑框30"_qs)->text(), u"pics/green.png");
-    QVERIFY(m_card->window->control<PicBox>(u"图片框2")->hasPicture());
+    QTRY_VERIFY(m_card->window->control<PicBox>(u"图片框2")->hasPicture());
 }
 
 void TestPictureInput::menuEntryLeadsTheAvatarFieldsMenu()
@@ -344,7 +344,7 @@ void TestPictureInput::chooseThroughTheDialog()
     static_cast<QDialog *>(dialog)->accept();
     QCOMPARE(avatar->text(), u"pics/inside.png");
     QCOMPARE(m_card->changeEvents, 1);
-    QVERIFY(m_card->window->control<PicBox>(u"图片框3")->hasPicture());
+    QTRY_VERIFY(m_card->window->control<PicBox>(u"图片框3")->hasPicture());
 
     // The next dialog starts where the row's picture is.
     QTRY_VERIFY(!m_card->window->findChild<QFileDialog *>());

@@ -17,10 +17,12 @@
 #include <unistd.h>
 
 using pictures::PictureFormat;
+using pictures::Refusal;
 
 Q_DECLARE_METATYPE(fixtures::JpegKind)
 using StillDecoderPointer = std::optional<pictures::Image> (*)(pictures::Bytes);
 Q_DECLARE_METATYPE(StillDecoderPointer)
+Q_DECLARE_METATYPE(pictures::Refusal)
 
 namespace {
 
@@ -233,6 +235,7 @@ private slots:
     void turnsJpegUpright();
     void rejectsBadBytes_data();
     void rejectsBadBytes();
+    void blendsExactlyAsTheFloatingPointRule();
 };
 
 void TestPictures::recognizesFormatByFirstBytes_data()
@@ -308,20 +311,22 @@ void TestPictures::decodePictureUsesTheFormatsDecoder()
     QFETCH(int, format);
     QFETCH(int, compositing);
     QFETCH(StillDecoder, decoder);
-    const auto picture = pictures::decodePicture(bytesOf(bytes));
+    constexpr std::uint32_t kBackground = 0xff123456u;
+    const auto picture = pictures::decodePicture(bytesOf(bytes), {kBackground, 0, 0});
     QVERIFY(picture);
     QCOMPARE(int(picture->format), format);
     QCOMPARE(int(pictures::compositingOf(picture->format)), compositing);
-    const auto image = decoder(bytesOf(bytes));
+    auto image = decoder(bytesOf(bytes));
     QVERIFY(image);
-    QCOMPARE(picture->image.width, image->width);
-    QCOMPARE(picture->image.height, image->height);
-    QVERIFY(picture->image.pixels == image->pixels);
     if (pictures::PictureFormat(format) == PictureFormat::Icon || pictures::PictureFormat(format) == PictureFormat::Cursor) {
-        QCOMPARE(picture->image.pixel(0, 0) >> 24, 0u);
-        QCOMPARE(picture->image.pixel(5, 0) >> 24, 0u);
-        QCOMPARE(picture->image.pixel(5, 3) >> 24, 255u);
+        QCOMPARE(image->pixel(0, 0) >> 24, 0u);
+        QCOMPARE(image->pixel(5, 0) >> 24, 0u);
+        QCOMPARE(image->pixel(5, 3) >> 24, 255u);
     }
+    pictures::composeOver(image->pixels, pictures::Compositing(compositing), kBackground);
+    QCOMPARE(picture->still.width, image->width);
+    QCOMPARE(picture->still.height, image->height);
+    QVERIFY(picture->still.pixels == image->pixels);
 }
 
 void TestPictures::decodesPng_data()
@@ -355,13 +360,14 @@ void TestPictures::decodesPng()
     QFETCH(bool, paletteAlpha);
 
     const PngCase sample = pngCase(colorType, bitDepth, interlaced, paletteAlpha);
-    const auto decoded = pictures::decodePicture(bytesOf(fixtures::encodePng(sample.fixture)));
+    const QByteArray bytes = fixtures::encodePng(sample.fixture);
+    QCOMPARE(pictures::recognizeFormat(bytesOf(bytes)), PictureFormat::Png);
+    const auto decoded = pictures::decodePng(bytesOf(bytes));
     QVERIFY(decoded);
-    QCOMPARE(decoded->format, PictureFormat::Png);
-    QCOMPARE(decoded->image.width, kPngWidth);
-    QCOMPARE(decoded->image.height, kPngHeight);
+    QCOMPARE(decoded->width, kPngWidth);
+    QCOMPARE(decoded->height, kPngHeight);
     for (int i = 0; i < kPngWidth * kPngHeight; ++i) {
-        const std::uint32_t actual = decoded->image.pixels[std::size_t(i)];
+        const std::uint32_t actual = decoded->pixels[std::size_t(i)];
         const std::uint32_t expected = sample.expected[std::size_t(i)];
         // 16-bit samples reach 8 bits through libpng's rounding.
         const int tolerance = bitDepth == 16 ? 1 : 0;
@@ -415,16 +421,16 @@ void TestPictures::decodesJpeg()
         return std::uint8_t(rgb[component]);
     };
     const QByteArray bytes = fixtures::encodeJpeg(kind, kWidth, kHeight, sample);
-    const auto decoded = pictures::decodePicture(bytesOf(bytes));
+    const auto decoded = pictures::decodePicture(bytesOf(bytes), {});
     QVERIFY(decoded);
     QCOMPARE(decoded->format, PictureFormat::Jpeg);
-    QCOMPARE(decoded->image.width, kWidth);
-    QCOMPARE(decoded->image.height, kHeight);
+    QCOMPARE(decoded->still.width, kWidth);
+    QCOMPARE(decoded->still.height, kHeight);
     // Lossy, so colours are compared with a tolerance away from the edge
     // between the halves.
     for (int y = 0; y < kHeight; ++y) {
         for (const int x : {0, 5, kWidth / 2 - 4, kWidth / 2 + 3, kWidth - 1}) {
-            const std::uint32_t pixel = decoded->image.pixel(x, y);
+            const std::uint32_t pixel = decoded->still.pixel(x, y);
             const QColor &stored = x < kWidth / 2 ? left : right;
             const QColor expected(stored.red() * black / 255, stored.green() * black / 255,
                                   stored.blue() * black / 255);
@@ -446,18 +452,18 @@ void TestPictures::showsTheTopOfATruncatedJpeg()
                                                       return std::uint8_t(component == 0 ? 255 : (x * y) & 0x3f);
                                                   });
     StderrCapture capture;
-    const auto decoded = pictures::decodePicture(bytesOf(whole.left(whole.size() / 2)));
+    const auto decoded = pictures::decodePicture(bytesOf(whole.left(whole.size() / 2)), {});
     QVERIFY(capture.text().isEmpty());
     QVERIFY(decoded);
-    QCOMPARE(decoded->image.width, kSize);
-    QCOMPARE(decoded->image.height, kSize);
-    const auto reference = pictures::decodePicture(bytesOf(whole));
+    QCOMPARE(decoded->still.width, kSize);
+    QCOMPARE(decoded->still.height, kSize);
+    const auto reference = pictures::decodePicture(bytesOf(whole), {});
     QVERIFY(reference);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < kSize; ++x)
-            QCOMPARE(decoded->image.pixel(x, y), reference->image.pixel(x, y));
+            QCOMPARE(decoded->still.pixel(x, y), reference->still.pixel(x, y));
     }
-    QVERIFY(decoded->image.pixels != reference->image.pixels);
+    QVERIFY(decoded->still.pixels != reference->still.pixels);
 }
 
 namespace {
@@ -614,10 +620,10 @@ void TestPictures::turnsJpegUpright()
     QFETCH(QString, quadrants);
 
     StderrCapture capture;
-    const auto decoded = pictures::decodePicture(bytesOf(bytes));
+    const auto decoded = pictures::decodePicture(bytesOf(bytes), {});
     QCOMPARE(capture.text(), QByteArray());
     QVERIFY(decoded);
-    const pictures::Image &image = decoded->image;
+    const pictures::Image &image = decoded->still;
     // Orientations 5 to 8 turn the stored picture by a quarter.
     const bool sideways = QStringLiteral("ACBD CADB DBCA BDAC").contains(quadrants);
     QCOMPARE(image.width, sideways ? kStoredHeight : kStoredWidth);
@@ -640,6 +646,7 @@ void TestPictures::turnsJpegUpright()
 void TestPictures::rejectsBadBytes_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Refusal>("refusal");
 
     fixtures::PngFixture noise{64, 64, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}};
     for (int i = 0; i < 64 * 64 * 3; ++i)
@@ -654,20 +661,28 @@ void TestPictures::rejectsBadBytes_data()
     jpegTooWide[frame + 7] = char(0x40); // width 16385 (0x4001)
     jpegTooWide[frame + 8] = char(0x01);
 
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("5 bytes") << hex("89504e470d");
-    QTest::newRow("text file") << QByteArray("A plain text file, long enough to be recognised.\n");
-    QTest::newRow("png cut after 100 bytes") << pngBytes.left(100);
-    QTest::newRow("png signature only") << pngBytes.left(8);
-    QTest::newRow("png with a bad header crc") << badCrc;
-    QTest::newRow("png wider than 16384") << fixtures::pngHeaderOnly(16385, 1);
-    QTest::newRow("png of more than 64 megapixels") << fixtures::pngHeaderOnly(16384, 4097);
-    QTest::newRow("png header without data") << fixtures::pngHeaderOnly(4, 4);
-    QTest::newRow("jpeg cut inside its header") << jpeg.left(40);
-    QTest::newRow("jpeg start marker and garbage") << hex("ffd8000102030405060708090a");
-    QTest::newRow("jpeg wider than 16384") << jpegTooWide;
+    QTest::newRow("empty") << QByteArray() << Refusal::NotAPicture;
+    QTest::newRow("5 bytes") << hex("89504e470d") << Refusal::NotAPicture;
+    QTest::newRow("text file") << QByteArray("A plain text file, long enough to be recognised.\n")
+                               << Refusal::NotAPicture;
+    QTest::newRow("png cut after 100 bytes") << pngBytes.left(100) << Refusal::NotAPicture;
+    QTest::newRow("png signature only") << pngBytes.left(8) << Refusal::NotAPicture;
+    QTest::newRow("png with a bad header crc") << badCrc << Refusal::NotAPicture;
+    QTest::newRow("png wider than 16384") << fixtures::pngHeaderOnly(16385, 1) << Refusal::NotAPicture;
+    QTest::newRow("png of more than 64 megapixels") << fixtures::pngHeaderOnly(16384, 4097) << Refusal::NotAPicture;
+    // libpng reads a header up to the start of the data: the size is then
+    // known and refused, whatever the data would be.
+    const QByteArray dataStart("\0\0\0\0IDAT", 8);
+    QTest::newRow("png wider than 16384, data following")
+        << fixtures::pngHeaderOnly(16385, 1) + dataStart << Refusal::TooLarge;
+    QTest::newRow("png of more than 64 megapixels, data following")
+        << fixtures::pngHeaderOnly(16384, 4097) + dataStart << Refusal::TooLarge;
+    QTest::newRow("png header without data") << fixtures::pngHeaderOnly(4, 4) << Refusal::NotAPicture;
+    QTest::newRow("jpeg cut inside its header") << jpeg.left(40) << Refusal::NotAPicture;
+    QTest::newRow("jpeg start marker and garbage") << hex("ffd8000102030405060708090a") << Refusal::NotAPicture;
+    QTest::newRow("jpeg wider than 16384") << jpegTooWide << Refusal::TooLarge;
     QTest::newRow("jpeg with two components")
-        << fixtures::encodeJpeg(fixtures::JpegKind::TwoComponents, 16, 16, grey);
+        << fixtures::encodeJpeg(fixtures::JpegKind::TwoComponents, 16, 16, grey) << Refusal::NotAPicture;
 
     const auto webpStill = toArray(webp_fixtures::stillFile(16, 16, std::vector<std::uint32_t>(256, 0x80336699u),
                                                           webp_fixtures::Compression::Lossy));
@@ -677,23 +692,56 @@ void TestPictures::rejectsBadBytes_data()
     badSignature[webpStill.indexOf("VP8 ") + 11] = 0; // the key frame's start code 9d 01 2a
     QByteArray badFrame = webpAnimation;
     badFrame[webpAnimation.lastIndexOf("VP8L") + 8] = 0; // the lossless signature byte 2f
-    QTest::newRow("webp cut in half") << webpStill.left(webpStill.size() / 2);
-    QTest::newRow("webp one byte short") << webpStill.chopped(1);
-    QTest::newRow("webp header only") << webpStill.left(12);
-    QTest::newRow("webp with a broken start code") << badSignature;
-    QTest::newRow("webp with an unknown chunk only") << QByteArray("RIFF\x0c\0\0\0WEBPXXXX\0\0\0\0", 20);
-    QTest::newRow("animated webp one byte short") << webpAnimation.chopped(1);
-    QTest::newRow("animated webp with a broken frame") << badFrame;
+    QTest::newRow("webp cut in half") << webpStill.left(webpStill.size() / 2) << Refusal::NotAPicture;
+    QTest::newRow("webp one byte short") << webpStill.chopped(1) << Refusal::NotAPicture;
+    QTest::newRow("webp header only") << webpStill.left(12) << Refusal::NotAPicture;
+    QTest::newRow("webp with a broken start code") << badSignature << Refusal::NotAPicture;
+    QTest::newRow("webp with an unknown chunk only")
+        << QByteArray("RIFF\x0c\0\0\0WEBPXXXX\0\0\0\0", 20) << Refusal::NotAPicture;
+    QTest::newRow("animated webp one byte short") << webpAnimation.chopped(1) << Refusal::NotAPicture;
+    QTest::newRow("animated webp with a broken frame") << badFrame << Refusal::NotAPicture;
 }
 
 void TestPictures::rejectsBadBytes()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(Refusal, refusal);
     StderrCapture capture;
-    const auto decoded = pictures::decodePicture(bytesOf(bytes));
+    auto why = Refusal(-1);
+    const auto decoded = pictures::decodePicture(bytesOf(bytes), {}, &why);
     const QByteArray printed = capture.text();
     QVERIFY(!decoded);
+    QCOMPARE(why, refusal);
     QCOMPARE(printed, QByteArray());
+}
+
+// The integer blend against the floating-point rule it replaces, over every
+// alpha, colour and background value.
+void TestPictures::blendsExactlyAsTheFloatingPointRule()
+{
+    const double alphaScale = double(1.0f / 255.0f);
+    for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+        const double opacity = double(alpha) * alphaScale;
+        for (std::uint32_t color = 0; color < 256; ++color) {
+            for (std::uint32_t background = 0; background < 256; ++background) {
+                const std::uint32_t expected = alpha == 255
+                    ? color
+                    : std::uint32_t(std::trunc(double(color) * opacity + double(background) * (1.0 - opacity)));
+                // The channel under test in each place, the others at extremes.
+                const std::uint32_t pixel = alpha << 24 | color << 16 | (255 - color) << 8 | color;
+                const std::uint32_t under = background << 16 | (255 - background) << 8 | background;
+                const std::uint32_t blended = pictures::blendOverBackground(pixel, under);
+                if (((blended >> 16) & 0xff) != expected || (blended & 0xff) != expected) {
+                    QFAIL(qPrintable(QStringLiteral("alpha %1, colour %2 over %3: %4, expected %5")
+                                         .arg(alpha)
+                                         .arg(color)
+                                         .arg(background)
+                                         .arg((blended >> 16) & 0xff)
+                                         .arg(expected)));
+                }
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPictures)

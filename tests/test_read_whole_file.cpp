@@ -305,11 +305,11 @@ void TestReadWholeFile::readsNoFurtherThanThePicture()
     QVERIFY2(counter.requested() <= qint64(picture.size()) + 128 * 1024,
              qPrintable(QStringLiteral("%1 bytes asked for").arg(counter.requested())));
 
-    const auto decoded = pictures::decodePicture(spanOf(read));
+    const auto decoded = pictures::decodePicture(spanOf(read), {});
     QVERIFY(decoded);
-    const auto whole = pictures::decodePicture(spanOf(picture + QByteArray(64, '\0')));
+    const auto whole = pictures::decodePicture(spanOf(picture + QByteArray(64, '\0')), {});
     QVERIFY(whole);
-    QVERIFY(decoded->image.pixels == whole->image.pixels);
+    QVERIFY(decoded->still.pixels == whole->still.pixels);
     QCOMPARE(bool(decoded->animation), bool(whole->animation));
 }
 

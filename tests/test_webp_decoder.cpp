@@ -96,11 +96,11 @@ void TestWebpDecoder::decodesStills()
     QFETCH(QList<quint32>, pixels);
     QFETCH(int, tolerance);
 
-    const auto picture = pictures::decodePicture(span(bytes));
+    QCOMPARE(pictures::recognizeFormat(span(bytes)), pictures::PictureFormat::Webp);
+    const auto picture = pictures::decodeWebp(span(bytes));
     QVERIFY(picture);
-    QCOMPARE(picture->format, pictures::PictureFormat::Webp);
-    QVERIFY(!picture->webpAnimation);
-    const pictures::Image &image = picture->image;
+    QVERIFY(!picture->animation);
+    const pictures::Image &image = picture->still;
     QCOMPARE(image.width, width);
     QCOMPARE(image.height, height);
     for (qsizetype i = 0; i < pixels.size(); ++i) {
@@ -120,13 +120,11 @@ void TestWebpDecoder::blendsAlphaOverTheBoxColour()
 {
     const webp_fixtures::Bytes bytes =
         webp_fixtures::stillFile(2, 1, {0x80ff0000u, 0x00000000u}, Compression::Lossless);
-    const auto picture = pictures::decodePicture({bytes.data(), bytes.size()});
+    const auto picture = pictures::decodePicture({bytes.data(), bytes.size()}, {qRgb(240, 240, 240), 0, 0});
     QVERIFY(picture);
     QCOMPARE(pictures::compositingOf(picture->format), pictures::Compositing::Blend);
-    pictures::Image composed = picture->image;
-    pictures::composeOver(composed.pixels, pictures::compositingOf(picture->format), qRgb(240, 240, 240));
-    QCOMPARE(composed.pixel(0, 0), qRgb(247, 119, 119));
-    QCOMPARE(composed.pixel(1, 0), qRgb(240, 240, 240));
+    QCOMPARE(picture->still.pixel(0, 0), qRgb(247, 119, 119));
+    QCOMPARE(picture->still.pixel(1, 0), qRgb(240, 240, 240));
 }
 
 void TestWebpDecoder::readsAnAnimation()
@@ -138,14 +136,16 @@ void TestWebpDecoder::readsAnAnimation()
     const webp_fixtures::Bytes bytes = webp_fixtures::animationFile(
         10, 6, {webp_fixtures::solidFrame(0, 0, 10, 6, 0xffff0000u, 70), cleared, replacing}, 1);
     QVERIFY(!bytes.empty());
-    const auto picture = pictures::decodePicture({bytes.data(), bytes.size()});
+    const auto picture = pictures::decodePicture({bytes.data(), bytes.size()}, {});
     QVERIFY(picture);
     QCOMPARE(picture->format, pictures::PictureFormat::Webp);
-    QVERIFY(picture->image.isNull());
-    QVERIFY(picture->webpAnimation);
-    QCOMPARE(picture->webpAnimation->canvasWidth, 10);
-    QCOMPARE(picture->webpAnimation->canvasHeight, 6);
-    const auto &frames = picture->webpAnimation->frames;
+    QVERIFY(picture->still.isNull());
+    QVERIFY(picture->animation);
+    QCOMPARE(picture->animation->canvas().width, 10);
+    QCOMPARE(picture->animation->canvas().height, 6);
+    const auto webp = pictures::decodeWebp({bytes.data(), bytes.size()});
+    QVERIFY(webp && webp->animation);
+    const auto &frames = webp->animation->frames;
     QCOMPARE(frames.size(), std::size_t(3));
     const auto described = [](const pictures::WebpFrame &frame) {
         return QList<int>{frame.area.left, frame.area.top, frame.area.width, frame.area.height, frame.duration,

@@ -48,34 +48,64 @@ std::pair<int, int> AreaScaler::targetsOver(const std::vector<Span> &spans, int 
     return {int(begin - spans.begin()), int(end - spans.begin())};
 }
 
-std::uint32_t AreaScaler::averaged(const Image &source, const Span &column, const Span &row) const
-{
-    const auto weightOf = [](const Span &span, int position, int step) {
-        return position == span.first ? span.firstWeight : position == span.last ? span.lastWeight : step;
-    };
+namespace {
+
+// The sums of each channel over some pixels.
+struct ChannelSums {
     std::uint64_t red = 0;
     std::uint64_t green = 0;
     std::uint64_t blue = 0;
+
+    void add(std::uint32_t pixel, std::uint64_t weight)
+    {
+        red += weight * ((pixel >> 16) & 0xff);
+        green += weight * ((pixel >> 8) & 0xff);
+        blue += weight * (pixel & 0xff);
+    }
+    void add(const ChannelSums &sums, std::uint64_t weight)
+    {
+        red += weight * sums.red;
+        green += weight * sums.green;
+        blue += weight * sums.blue;
+    }
+};
+
+// The plain sums of a run of pixels, each of weight 1. A run is at most
+// kMaxSide long, so 32-bit sums hold it, and the loop vectorises.
+ChannelSums plainSums(const std::uint32_t *pixels, int count)
+{
+    std::uint32_t red = 0;
+    std::uint32_t green = 0;
+    std::uint32_t blue = 0;
+    for (int i = 0; i < count; ++i) {
+        red += (pixels[i] >> 16) & 0xff;
+        green += (pixels[i] >> 8) & 0xff;
+        blue += pixels[i] & 0xff;
+    }
+    return {red, green, blue};
+}
+
+} // namespace
+
+// The pixels inside a span weigh a whole step each, so they are summed
+// plainly and weighed once; only the two ends are weighed one by one.
+std::uint32_t AreaScaler::averaged(const Image &source, const Span &column, const Span &row) const
+{
+    ChannelSums sums;
     for (int y = row.first; y <= row.last; ++y) {
         const std::uint32_t *line = source.pixels.data() + std::size_t(y) * std::size_t(source.width);
-        std::uint64_t rowRed = 0;
-        std::uint64_t rowGreen = 0;
-        std::uint64_t rowBlue = 0;
-        for (int x = column.first; x <= column.last; ++x) {
-            const std::uint64_t weight = std::uint64_t(weightOf(column, x, m_columnStep));
-            const std::uint32_t pixel = line[x];
-            rowRed += weight * ((pixel >> 16) & 0xff);
-            rowGreen += weight * ((pixel >> 8) & 0xff);
-            rowBlue += weight * (pixel & 0xff);
+        ChannelSums rowSums;
+        rowSums.add(line[column.first], std::uint64_t(column.firstWeight));
+        if (column.last > column.first) {
+            rowSums.add(plainSums(line + column.first + 1, column.last - column.first - 1), std::uint64_t(m_columnStep));
+            rowSums.add(line[column.last], std::uint64_t(column.lastWeight));
         }
-        const std::uint64_t weight = std::uint64_t(weightOf(row, y, m_rowStep));
-        red += weight * rowRed;
-        green += weight * rowGreen;
-        blue += weight * rowBlue;
+        const int rowWeight = y == row.first ? row.firstWeight : y == row.last ? row.lastWeight : m_rowStep;
+        sums.add(rowSums, std::uint64_t(rowWeight));
     }
     const std::uint64_t total = std::uint64_t(m_source.width) * std::uint64_t(m_source.height);
     const auto mean = [total](std::uint64_t sum) { return std::uint32_t((sum + total / 2) / total); };
-    return 0xff000000u | mean(red) << 16 | mean(green) << 8 | mean(blue);
+    return 0xff000000u | mean(sums.red) << 16 | mean(sums.green) << 8 | mean(sums.blue);
 }
 
 void AreaScaler::update(const Image &source, PixelRect changed, Image &target) const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "card_window/pictures/image.h"
-#include "card_window/pictures/picture.h"
 
 #include <memory>
 
@@ -12,7 +11,7 @@ namespace pictures {
 // ever. A source is played by one thread at a time (a box's worker owns its
 // source once it runs); playFromStart() alone may be called from another
 // thread meanwhile, since it reads only what playing never changes. A format
-// enters by implementing this and by a case in makeFrameSource.
+// enters by implementing this and by a case in decodePicture (picture.cpp).
 class FrameSource {
 public:
     virtual ~FrameSource() = default;
@@ -32,9 +31,5 @@ public:
     // canvas cannot be had.
     virtual std::unique_ptr<FrameSource> playFromStart() const = 0;
 };
-
-// The player of an animated picture, its canvas filled with the background
-// colour; null for a still picture or when the canvas cannot be had.
-std::unique_ptr<FrameSource> makeFrameSource(const DecodedPicture &picture, std::uint32_t background);
 
 } // namespace pictures

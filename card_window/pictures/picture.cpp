@@ -2,11 +2,12 @@
 
 #include "card_window/pictures/decoders.h"
 #include "card_window/pictures/gif.h"
+#include "card_window/pictures/gif_player.h"
+#include "card_window/pictures/size_caps.h"
 #include "card_window/pictures/webp.h"
+#include "card_window/pictures/webp_player.h"
 
 #include <algorithm>
-#include <cmath>
-#include <new>
 
 namespace pictures {
 
@@ -29,29 +30,46 @@ Compositing compositingOf(PictureFormat format)
 
 namespace {
 
-// 1/255 as a single-precision constant, widened to double: 0.003921568859
-// rather than 0.00392156862745.
-const double kAlphaScale = double(1.0f / 255.0f);
-
-std::uint32_t blendChannel(std::uint32_t color, std::uint32_t background, double opacity)
+// One channel of blendOverBackground. The PNG way multiplies by single
+// precision 1/255, a little more than 1/255; in integers that is the
+// quotient of c × a + k × (255 − a) by 255, less one where the division is
+// exact and the colour lies below the background, the excess then pulling
+// the product just under the whole number. Alpha 0 and 255 have no excess,
+// which inside (1 when 0 < a < 255) tells. The test of blendOverBackground
+// holds this to the floating-point rule for every alpha, colour and
+// background. Without branches, the loop of composeOver vectorises.
+inline std::uint32_t blendChannel(std::uint32_t color, std::uint32_t background, std::uint32_t alpha,
+                                  std::uint32_t inside)
 {
-    const double value = double(color) * opacity + double(background) * (1.0 - opacity);
-    return std::uint32_t(std::clamp(std::trunc(value), 0.0, 255.0));
+    const std::uint32_t weighted = color * alpha + background * (255 - alpha);
+    // weighted / 255 for weighted below 65535, without a division.
+    const std::uint32_t quotient = (weighted + 1 + (weighted >> 8)) >> 8;
+    const std::uint32_t exact = weighted == quotient * 255;
+    return quotient - (exact & std::uint32_t(color < background) & inside);
+}
+
+// blendOverBackground, inlined into the loop of composeOver.
+inline std::uint32_t blended(std::uint32_t pixel, std::uint32_t background)
+{
+    const std::uint32_t alpha = pixel >> 24;
+    const std::uint32_t inside = alpha - 1 < 254u;
+    return 0xff000000u | blendChannel((pixel >> 16) & 0xff, (background >> 16) & 0xff, alpha, inside) << 16
+        | blendChannel((pixel >> 8) & 0xff, (background >> 8) & 0xff, alpha, inside) << 8
+        | blendChannel(pixel & 0xff, background & 0xff, alpha, inside);
 }
 
 } // namespace
 
 std::uint32_t blendOverBackground(std::uint32_t pixel, std::uint32_t background)
 {
-    const std::uint32_t alpha = pixel >> 24;
-    if (alpha == 255)
-        return pixel;
-    const double opacity = double(alpha) * kAlphaScale;
-    return 0xff000000u | blendChannel((pixel >> 16) & 0xff, (background >> 16) & 0xff, opacity) << 16
-        | blendChannel((pixel >> 8) & 0xff, (background >> 8) & 0xff, opacity) << 8
-        | blendChannel(pixel & 0xff, background & 0xff, opacity);
+    return blended(pixel, background);
 }
 
+// A plain loop over every pixel of a still; on x86-64 it is built for AVX2
+// as well, which machines that have it run in well under half the time.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void composeOver(std::span<std::uint32_t> pixels, Compositing compositing, std::uint32_t background)
 {
     switch (compositing) {
@@ -61,7 +79,7 @@ void composeOver(std::span<std::uint32_t> pixels, Compositing compositing, std::
         break;
     case Compositing::Blend:
         for (std::uint32_t &pixel : pixels)
-            pixel = blendOverBackground(pixel, background);
+            pixel = blended(pixel, background);
         break;
     }
 }
@@ -99,60 +117,78 @@ std::optional<PictureFormat> recognizeFormat(Bytes bytes)
 
 namespace {
 
-// The picture of a decoder's result: a still image, an animation, or nothing.
-std::optional<DecodedPicture> pictureOf(PictureFormat format, std::optional<Image> still,
-                                        std::shared_ptr<const GifAnimation> gif = nullptr,
-                                        std::shared_ptr<const WebpAnimation> webp = nullptr)
+// A still, composed over the target's background in place, so that a
+// picture costs one full-size image.
+std::optional<DecodedPicture> stillOf(PictureFormat format, std::optional<Image> image, const DrawingTarget &target)
 {
-    if (!still && !gif && !webp)
+    if (!image)
         return std::nullopt;
-    DecodedPicture picture;
-    picture.format = format;
-    if (still)
-        picture.image = std::move(*still);
-    picture.animation = std::move(gif);
-    picture.webpAnimation = std::move(webp);
-    return picture;
+    composeOver(image->pixels, compositingOf(format), target.background);
+    return DecodedPicture{format, std::move(*image), nullptr};
 }
 
-} // namespace
-
-std::optional<DecodedPicture> decodePicture(Bytes bytes)
+// How small a decoder that shrinks while decoding may make the picture: no
+// smaller than the size it is drawn at; a picture drawn at its own size is
+// decoded whole.
+MinimumSize minimumSizeOf(const DrawingTarget &target)
 {
-    const auto format = recognizeFormat(bytes);
-    if (!format)
+    if (target.coverWidth <= 0 || target.coverHeight <= 0)
+        return {};
+    return {target.coverWidth, target.coverHeight};
+}
+
+std::optional<DecodedPicture> animationOf(PictureFormat format, std::unique_ptr<FrameSource> player)
+{
+    if (!player)
         return std::nullopt;
-    switch (*format) {
+    return DecodedPicture{format, {}, std::move(player)};
+}
+
+std::optional<DecodedPicture> decodeAs(PictureFormat format, Bytes bytes, const DrawingTarget &target)
+{
+    switch (format) {
     case PictureFormat::Bitmap:
-        return pictureOf(*format, decodeBitmap(bytes));
+        return stillOf(format, decodeBitmap(bytes), target);
     case PictureFormat::Jpeg:
-        return pictureOf(*format, decodeJpeg(bytes));
+        return stillOf(format, decodeJpeg(bytes, minimumSizeOf(target)), target);
     case PictureFormat::Png:
-        return pictureOf(*format, decodePng(bytes));
+        return stillOf(format, decodePng(bytes), target);
     case PictureFormat::Icon:
     case PictureFormat::Cursor:
-        return pictureOf(*format, decodeIcon(bytes));
+        return stillOf(format, decodeIcon(bytes), target);
     case PictureFormat::Pcx256:
     case PictureFormat::Pcx2:
-        return pictureOf(*format, decodePcx(bytes));
+        return stillOf(format, decodePcx(bytes), target);
     case PictureFormat::Gif: {
         auto gif = decodeGif(bytes);
         if (!gif)
             return std::nullopt;
         if (gif->animation)
-            return pictureOf(*format, std::nullopt, std::move(gif->animation));
-        return pictureOf(*format, std::move(gif->still));
+            return animationOf(format, GifPlayer::create(std::move(gif->animation), target.background));
+        return stillOf(format, std::move(gif->still), target);
     }
     case PictureFormat::Webp: {
         auto webp = decodeWebp(bytes);
         if (!webp)
             return std::nullopt;
         if (webp->animation)
-            return pictureOf(*format, std::nullopt, nullptr, std::move(webp->animation));
-        return pictureOf(*format, std::move(webp->still));
+            return animationOf(format, WebpPlayer::create(std::move(webp->animation), target.background));
+        return stillOf(format, std::move(webp->still), target);
     }
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<DecodedPicture> decodePicture(Bytes bytes, const DrawingTarget &target, Refusal *refusal)
+{
+    const auto format = recognizeFormat(bytes);
+    const int sizeCapRefusals = t_sizeCapRefusals;
+    auto picture = format ? decodeAs(*format, bytes, target) : std::nullopt;
+    if (!picture && refusal)
+        *refusal = t_sizeCapRefusals != sizeCapRefusals ? Refusal::TooLarge : Refusal::NotAPicture;
+    return picture;
 }
 
 } // namespace pictures

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "card_window/pictures/byte_reader.h"
+#include "card_window/pictures/frame_source.h"
 #include "card_window/pictures/image.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
-#include <vector>
 
 namespace pictures {
 
@@ -32,14 +32,27 @@ std::uint32_t blendOverBackground(std::uint32_t pixel, std::uint32_t background)
 // starts as the background). Every pixel is opaque afterwards.
 void composeOver(std::span<std::uint32_t> pixels, Compositing compositing, std::uint32_t background);
 
-struct GifAnimation;
-struct WebpAnimation;
+// What a picture is decoded for: the colour a box puts it over, and the size
+// it must still cover when drawn (0 x 0 when drawn at its own size), below
+// which no decoder shrinks it.
+struct DrawingTarget {
+    std::uint32_t background = 0xff000000u;
+    int coverWidth = 0;
+    int coverHeight = 0;
+};
 
+// A picture as a box shows it: one still, composed over the background and
+// opaque, or one animation whose frames are composed the same way.
 struct DecodedPicture {
     PictureFormat format = PictureFormat::Png;
-    Image image; // the still picture; empty while an animation is set
-    std::shared_ptr<const GifAnimation> animation;
-    std::shared_ptr<const WebpAnimation> webpAnimation;
+    Image still; // empty for an animation
+    std::unique_ptr<FrameSource> animation;
+};
+
+// Why bytes give no picture.
+enum class Refusal {
+    NotAPicture, // unrecognised, undecodable or empty
+    TooLarge,    // the picture breaks the size caps
 };
 
 // The recognition rules look at no more than this many first bytes: the
@@ -50,7 +63,9 @@ inline constexpr std::size_t kRecognitionBytes = 12;
 // when fewer than 8 bytes are given or no rule matches.
 std::optional<PictureFormat> recognizeFormat(Bytes bytes);
 
-// Recognises and decodes; nothing for empty, unrecognised or undecodable bytes.
-std::optional<DecodedPicture> decodePicture(Bytes bytes);
+// Recognises the format once and decodes for the target; nothing for empty,
+// unrecognised, undecodable or too large bytes, and then why in refusal when
+// it is given.
+std::optional<DecodedPicture> decodePicture(Bytes bytes, const DrawingTarget &target, Refusal *refusal = nullptr);
 
 } // namespace pictures

@@ -15,10 +15,18 @@ inline constexpr std::int64_t kMaxPixels = PICTURES_FUZZ_MAX_PIXELS;
 inline constexpr std::int64_t kMaxPixels = 64 * 1024 * 1024;
 #endif
 
-constexpr bool fitsSizeCaps(std::int64_t width, std::int64_t height)
+// Counts, per thread, the pictures refused for their size, so that whoever
+// asked for a decode can tell a picture too large from bytes that are none.
+inline thread_local int t_sizeCapRefusals = 0;
+
+inline bool fitsSizeCaps(std::int64_t width, std::int64_t height)
 {
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide
-        && width * height <= kMaxPixels;
+    if (width <= 0 || height <= 0)
+        return false;
+    if (width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels)
+        return true;
+    ++t_sizeCapRefusals;
+    return false;
 }
 
 // The largest file a picture within the caps can need, so that a larger file
