@@ -409,11 +409,16 @@ const QByteArray &hugeFrameWebp()
     return bytes;
 }
 
+void playHugeOurs(benchmark::State &state, const QByteArray &bytes)
+{
+    playOurs(state, bytes);
+    state.counters["canvas_MiB"] = kHugeCanvasMiB;
+    state.counters["file_bytes"] = double(bytes.size());
+}
+
 void BM_HugeFrameWebp_Ours(benchmark::State &state)
 {
-    playOurs(state, hugeFrameWebp());
-    state.counters["canvas_MiB"] = kHugeCanvasMiB;
-    state.counters["file_bytes"] = double(hugeFrameWebp().size());
+    playHugeOurs(state, hugeFrameWebp());
 }
 
 void BM_HugeFrameWebp_QMovie(benchmark::State &state)
@@ -435,9 +440,7 @@ const QByteArray &hugeFrameGif()
 
 void BM_HugeFrameGif_Ours(benchmark::State &state)
 {
-    playOurs(state, hugeFrameGif());
-    state.counters["canvas_MiB"] = kHugeCanvasMiB;
-    state.counters["file_bytes"] = double(hugeFrameGif().size());
+    playHugeOurs(state, hugeFrameGif());
 }
 
 void BM_HugeFrameGif_QMovie(benchmark::State &state)

@@ -20,6 +20,20 @@ inline QByteArray bytesOf(const gif_writer::Gif &gif)
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
 }
 
+// A frame of the given place, size and indices.
+inline gif_writer::Frame frameAt(int left, int top, int width, int height, std::vector<std::uint8_t> indices,
+                                 std::optional<gif_writer::ControlBlock> control = {})
+{
+    gif_writer::Frame frame;
+    frame.left = left;
+    frame.top = top;
+    frame.width = width;
+    frame.height = height;
+    frame.indices = std::move(indices);
+    frame.control = control;
+    return frame;
+}
+
 // A frame covering the whole of a width x height screen with one index.
 inline gif_writer::Frame solidFrame(int width, int height, std::uint8_t index,
                                     std::optional<gif_writer::ControlBlock> control = {})

@@ -31,19 +31,6 @@ Pixels pixelsOf(const pictures::Image &image)
     return Pixels(image.pixels.begin(), image.pixels.end());
 }
 
-Frame frameAt(int left, int top, int width, int height, std::vector<std::uint8_t> indices,
-              std::optional<ControlBlock> control = {})
-{
-    Frame frame;
-    frame.left = left;
-    frame.top = top;
-    frame.width = width;
-    frame.height = height;
-    frame.indices = std::move(indices);
-    frame.control = control;
-    return frame;
-}
-
 // Composes one pass of the animation and returns the canvas after each frame.
 QList<Pixels> playOnce(const QByteArray &bytes)
 {

@@ -272,17 +272,7 @@ std::vector<std::pair<const char *, std::pair<Kind, still_fixtures::Bytes>>> goo
         // Three frames: a control block, an interlaced frame with a local
         // table, and a frame inside the screen.
         using gif_writer::Frame;
-        const auto frameAt = [](int left, int top, int width, int height, std::vector<std::uint8_t> indices,
-                                std::optional<gif_writer::ControlBlock> control = {}) {
-            Frame frame;
-            frame.left = left;
-            frame.top = top;
-            frame.width = width;
-            frame.height = height;
-            frame.indices = std::move(indices);
-            frame.control = control;
-            return frame;
-        };
+        using gif_fixtures::frameAt;
         Frame interlaced = frameAt(0, 0, 4, 5, std::vector<std::uint8_t>(20, 2));
         interlaced.interlaced = true;
         interlaced.localPalette = {gif_fixtures::kBlue, gif_fixtures::kWhite, gif_fixtures::kRed};
