@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The peer of the idle-window benchmark: a bare Qt window of the card
 // window's client size, doing nothing.
 

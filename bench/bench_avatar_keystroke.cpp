@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One keystroke in an avatar field, from the field's change event to the
 // repainted avatar box: a name that finds no file, and names of a 200 x 200
 // JPEG and PNG. Runs on the offscreen platform unless another one is asked for.

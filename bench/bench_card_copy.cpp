@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Copying the card: rendering the 630 x 344 card beside Qt's own grab of the
 // window's card area as the peer, and the PNG that a program asking the
 // clipboard for image/png receives. Runs on the offscreen platform unless

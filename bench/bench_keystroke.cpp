@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Keystroke to refreshed label: a key typed into the coin field of card row 2
 // runs the change event, the text binding and the synchronous repaint of the
 // coin label, all before the key event returns. Runs on the offscreen platform

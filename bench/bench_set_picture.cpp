@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Set-picture on an avatar box (decode, then the first paint at 24 x 24)
 // against Qt's own readers on the same bytes: QImage::fromData alone, and
 // QImage::fromData followed by the same smooth shrink and draw. The PNG is

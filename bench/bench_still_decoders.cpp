@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Our bitmap and icon decoders against Qt's readers (QImageReader) on the same
 // bytes in the same run, at 24 x 24 (an avatar) and 512 x 512; and a
 // 48-megapixel photo (8000 x 6000, baseline and progressive, made once by the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // WebP and EXIF-oriented JPEG decoding against Qt's readers (QImageReader,
 // with qt6-image-formats-plugins for WebP) on the same bytes in the same run.
 //

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The animated card of the GIF benchmark (bench/card_gif): six rows whose
 // avatars play gradient animations of different loop lengths, or with
 // CARD_GIF_ROWS=2 the first two of them alone.

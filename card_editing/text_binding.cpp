@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "card_editing/text_binding.h"
 
 #include "card_window/edit_box.h"

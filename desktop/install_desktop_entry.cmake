@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The rating-card generator developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Writes the desktop entry while installing, when the prefix is known for
 # certain (`cmake --install --prefix` overrides the configured one), so that
 # its command names the program where it really lands: a per-user prefix's

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where a picture ends, told from any first bytes: either an end within the
 // caps or a call for more bytes than were given, so that reading always moves
 // on; anything else stops the run, as do the sanitizers' findings.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "card_window/pictures/area_scaler.h"
 #include "card_window/pictures/webp.h"
 #include "card_window/pictures/webp_player.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the fuzz seeds of the bitmap, icon, PCX and WebP targets, and of the whole
 // set-picture path, from the same builders as the decoder tests:
 //   build-fuzz/fuzz/write_fuzz_seeds fuzz/seeds

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What an animation costs while a box plays it, for files anyone can make
 // with a canvas far larger than their bytes (the WebP is under 200 bytes): the images held (one canvas,
 // whatever the file asks for) and the worker's waits against the work it

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "card_window/app_icon.h"
 #include "card_window/assets/artwork.h"
 #include "card_window/card_window.h"

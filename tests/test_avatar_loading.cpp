@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "card_editing/avatar_loading.h"
 #include "card_editing/field_routines.h"
 #include "card_window/card_window.h"

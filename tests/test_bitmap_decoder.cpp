@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The bitmap decoder: every supported bit depth against pixels
 // spelled out here, the kinds it refuses, and the BMP Suite in
 // tests/data/bmpsuite with Qt's own reader as the reference.

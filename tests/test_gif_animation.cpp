@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "card_window/card_window.h"
 #include "card_window/frame_animator.h"
 #include "card_window/pic_box.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hand-made hostile inputs for the bitmap, icon, PCX and WebP decoders: sizes whose
 // products overflow, sizes past the caps, counts and offsets past the end,
 // and good files cut at every length. Each gives no picture, through the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The icon and cursor decoder: the entry choice rule with the
 // two classic choices, every bit depth with its AND mask, 32-bit alpha, PNG
 // entries, cursors, and the files it refuses.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The PCX decoder: 256-colour and two-colour pictures against
 // pixels spelled out here, and the files it refuses, three planes among them.
 

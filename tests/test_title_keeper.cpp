@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/title_keeper.h"
 #include "card_window/trans_label.h"
 #include "tests/card_fixture.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The WebP decoder and player: lossy and lossless stills with and without
 // alpha, the PNG blend over the box colour, and animations played frame by
 // frame with their durations, composed into one canvas and held against

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The rating-card generator developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws the card picture, the logo and the application icon (32 x 32 for the
 // program, 16, 128 and 256 for the desktop's icon theme) and writes them as
 // PNG files into the folder given on the command line:

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The rating-card generator developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # An avatar typed by name: a PNG lying beside the program shows in the 24 x 24
 # avatar of card row 1, and one more letter empties it again; so it does for a
 # copy of the program in a folder whose name is not UTF-8.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The rating-card generator developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Saving the card through the real dialog, by keyboard: Ctrl+S on a still
 # card writes a PNG whose pixels are the screen's card; with an animated
 # avatar the dialog proposes a GIF, whose first frame read back is the

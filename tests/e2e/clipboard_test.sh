@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The rating-card generator developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Copying the card: after a card row is composed with real keystrokes, a
 # right-click on the card and its one menu entry put a 630 x 344 PNG on the
 # clipboard that another client (xclip) reads while the program, the owner,

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The rating-card generator developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared helpers of the end-to-end tests: a private X display with openbox,
 # the program under test, its window and its exit status.
 set -euo pipefail

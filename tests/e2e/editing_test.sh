@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The rating-card generator developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Live editing under a real window manager: the fixed title reaches the title
 # bar, and real keystrokes into the coin field of card row 2 redraw that row's
 # coin label on the screen.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The rating-card generator developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Fullscreen and maximize requests through the window manager leave the fixed
 # window where and as it was, title bar included.
 source "$(dirname "$0")/desktop.sh"

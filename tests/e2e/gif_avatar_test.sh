@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The rating-card generator developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # An animated GIF avatar: typed by name, it plays by itself (both frames show
 # in turn without any input), and closing the window while it plays ends the
 # program normally, with status 0 and nothing on the terminal.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The rating-card generator developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The nickname labels on a real desktop under a C and a Chinese locale: the
 # Latin letters of "晨Hxy" sit in the same pixel rows as those of "Hxy"
 # alone, so a Chinese character moves no Latin text.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The rating-card generator developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Without a window system the program says so in one line on stderr and ends
 # with status 255; it writes nothing else.
 source "$(dirname "$0")/desktop.sh"

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The rating-card generator developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Pasting a text with line breaks or tabs into the nickname field of card row
 # 2, from the clipboard with Ctrl+V and from the X selection with the middle
 # button: each break or tab becomes one space, so the nickname label shows the

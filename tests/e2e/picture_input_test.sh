@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The rating-card generator developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Pictures from outside the program's folder: a real drag from a second
 # program (drag_source, as a file manager) onto the avatar field of card
 # row 1 and onto the card avatar of row 2, a web address refused on row 4,

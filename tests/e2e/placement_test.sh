@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The rating-card generator developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Where the window opens on desktops people set up: centred on the primary
 # monitor when it is not the top-left one, and placed by the program (on X11
 # through XWayland) on a Wayland session.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The rating-card generator developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The card is drawn one device pixel per layout pixel whatever scale the
 # desktop asks for: the client stays 625 x 600 and the card's pixels on the
 # screen are those of an unscaled desktop.

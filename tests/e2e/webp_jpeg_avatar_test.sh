@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The rating-card generator developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A WebP, an animated WebP and a photo stored sideways, typed by name into
 # avatar fields: the WebP shows its colour, the animated one plays by itself,
 # and the photo stands upright, its red half at the top and its blue half at

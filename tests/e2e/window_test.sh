@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The rating-card generator developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The card window under a real window manager: placement, size, no maximize,
 # and the exit status of each way to close it or fail.
 source "$(dirname "$0")/desktop.sh"

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The rating-card generator developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs into $PREFIX and checks what a desktop needs from it: the program,
 # a valid desktop entry that starts it from there and says how to add
 # avatars, the icon at every theme size and valid AppStream metadata, all
