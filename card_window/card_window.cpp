@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace card_window {
 
@@ -409,8 +410,13 @@ bool CardWindow::takePictureDrag(QWidget &control, QEvent *event)
     // Anything but files keeps the control's own behaviour (a field takes text).
     if (!data || !data->hasUrls() || !m_handlers.picturePlacement)
         return false;
-    const QList<FieldEdit> edits = m_handlers.picturePlacement(control.objectName(), data->urls());
-    if (edits.isEmpty()) {
+    // The files are asked for as the drag enters a control and moves over
+    // it, and the drop writes what was worked out then: on X11, asking the
+    // dragging program for them once more with the drop now and then gives
+    // none. Qt sends a drop only after a move over the same control.
+    if (type != QEvent::Drop)
+        m_dragEdits = m_handlers.picturePlacement(control.objectName(), data->urls());
+    if (m_dragEdits.isEmpty()) {
         // Left ignored, the pointer shows that nothing can be dropped here.
         drag->ignore();
         return true;
@@ -418,7 +424,7 @@ bool CardWindow::takePictureDrag(QWidget &control, QEvent *event)
     drag->setDropAction(Qt::CopyAction);
     drag->accept();
     if (type == QEvent::Drop)
-        applyFieldEdits(edits);
+        applyFieldEdits(std::exchange(m_dragEdits, {}));
     return true;
 }
 

@@ -136,6 +136,8 @@ private:
     QString m_caption;
     std::array<QObject *, kLayout.size()> m_controls{}; // by layout row
     QList<EditBox *> m_tabOrder;
+    // What files dragged over a control that takes pictures would write.
+    QList<FieldEdit> m_dragEdits;
     // Made on first use, so the window starts with the layout's controls alone.
     QMenu *m_cardMenu = nullptr;
     // Beside the fields' own keys, so they work from anywhere in the window.

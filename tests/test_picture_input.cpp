@@ -43,6 +43,21 @@ std::unique_ptr<QMimeData> mimeOf(const Dragged &dragged)
     return data;
 }
 
+// Files that the dragging program hands over only while the drag moves, as
+// an X11 drag now and then does: with the drop, the files are asked for in
+// vain.
+class FilesGoneAtDrop : public QMimeData {
+public:
+    explicit FilesGoneAtDrop(QList<QUrl> files) { setUrls(files); }
+    bool dropping = false;
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override
+    {
+        return dropping ? QVariant() : QMimeData::retrieveData(mimeType, type);
+    }
+};
+
 // Drags the data over the middle of the control and drops it there, as a
 // drag from another program arrives; false when the control refused it.
 bool dropOn(QWidget *control, const QMimeData &data)
@@ -89,6 +104,7 @@ private slots:
     void drop_data();
     void drop();
     void undoAfterDrop();
+    void dropWritesWhatTheDragCarried();
     void dropsInAProgramFolderNotUtf8();
     void menuEntryLeadsTheAvatarFieldsMenu();
     void menuOpensByKeyboard_data();
@@ -230,6 +246,25 @@ void TestPictureInput::undoAfterDrop()
     QCOMPARE(avatar->text(), u"pics/inside.png");
     QCOMPARE(m_card->changeEvents, typedEvents + 2);
     QTRY_COMPARE(QColor(box->grab().toImage().pixel(12, 12)), QColor(Qt::red));
+}
+
+void TestPictureInput::dropWritesWhatTheDragCarried()
+{
+    EditBox *avatar = field(u"编辑框30"_qs);
+    FilesGoneAtDrop data({picture(u"blue.png"_qs)});
+    const QPoint at = avatar->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(avatar, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(avatar, &move);
+    QVERIFY(move.isAccepted());
+    data.dropping = true;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    drop.ignore();
+    QApplication::sendEvent(avatar, &drop);
+    QVERIFY(drop.isAccepted());
+    QVERIFY(avatar->text().endsWith(u"/blue.png"));
+    QCOMPARE(m_card->changeEvents, 1);
 }
 
 void TestPictureInput::dropsInAProgramFolderNotUtf8()
