@@ -38,13 +38,12 @@ struct AvatarPlay {
     std::int64_t nextStartMs = 0;
 };
 
+// The avatars of the card's rows that animate, top to bottom.
 QList<PicBox *> animatedAvatars(CardWindow &window)
 {
-    const QRect card(0, 0, kCardWidth, kCardHeight);
-    QWidget *cardPicture = window.control<QWidget>(u"图片框1");
     QList<PicBox *> avatars;
-    for (PicBox *box : window.findChildren<PicBox *>()) {
-        if (box != cardPicture && box->animator() && card.contains(QRect(box->mapTo(&window, QPoint()), box->size())))
+    for (const AvatarRow &row : kAvatarRows) {
+        if (auto *box = window.control<PicBox>(row.box); box && box->animator())
             avatars.append(box);
     }
     return avatars;
@@ -78,10 +77,10 @@ std::optional<AvatarPlay> startPlay(CardWindow &window, const PicBox &box)
     auto frame = pictures::allocateImage(target.width(), target.height());
     if (visible.isEmpty() || !frame)
         return std::nullopt;
-    // As the box draws it: averaged on a true-colour display, else picked.
+    // Shrunk as the box draws it.
     play.scaler.emplace(pictures::PixelRect{0, 0, canvas.width, canvas.height}, target.width(), target.height(),
-                        box.depth() > 16 ? pictures::AreaScaler::Filter::Average
-                                         : pictures::AreaScaler::Filter::Pick);
+                        box.averagesWhenScaling() ? pictures::AreaScaler::Filter::Average
+                                                  : pictures::AreaScaler::Filter::Pick);
     play.frame = std::move(*frame);
     const QPoint offset = box.mapTo(&window, QPoint());
     play.target = target.translated(offset);

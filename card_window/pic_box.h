@@ -70,6 +70,9 @@ public:
     std::unique_ptr<pictures::FrameSource> animationFromStart() const;
     // Where a picture of that size is drawn, by the display mode.
     QRect targetRect(QSize imageSize) const;
+    // Shrinking averages neighbouring pixels; displays of 16 bits or fewer
+    // per pixel only pick pixels.
+    bool averagesWhenScaling() const { return depth() > 16; }
 
 signals:
     void leftButtonPressed(QPoint position, Qt::KeyboardModifiers modifiers);
@@ -85,9 +88,6 @@ private:
     // Replaces what the box shows; any picture load started before is dropped.
     void showPicture(std::optional<pictures::DecodedPicture> picture);
     void finishLoad(std::uint64_t ticket, Loaded &loaded);
-    // Shrinking averages neighbouring pixels; displays of 16 bits or fewer
-    // per pixel only pick pixels.
-    bool averagesWhenScaling() const { return depth() > 16; }
     void drawStill(QPainter &painter);
     // Draws the animation's prepared frame by the display mode.
     void drawAnimation(QPainter &painter);
