@@ -129,9 +129,7 @@ bool playCardFrames(CardWindow &window, const CardFrameSink &sink)
     std::vector<std::vector<int>> delays;
     for (const AvatarPlay &play : plays) {
         delays.push_back(play.delaysMs);
-        loops.push_back(0);
-        for (const int delay : play.delaysMs)
-            loops.back() += delay;
+        loops.push_back(pictures::loopLengthMs(play.delaysMs));
     }
     const std::vector<pictures::GifMoment> moments =
         pictures::gifMoments(delays, pictures::coveredLengthMs(loops));

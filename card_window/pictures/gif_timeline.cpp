@@ -36,14 +36,19 @@ std::int64_t coveredLengthMs(const std::vector<std::int64_t> &loopLengthsMs)
     return common <= kLongestCommonLoopMs ? common : longest;
 }
 
+std::int64_t loopLengthMs(const std::vector<int> &frameDelaysMs)
+{
+    std::int64_t loop = 0;
+    for (const int delay : frameDelaysMs)
+        loop += std::max(delay, 1);
+    return loop;
+}
+
 std::vector<GifMoment> gifMoments(const std::vector<std::vector<int>> &frameDelaysMs, std::int64_t coveredMs)
 {
     std::vector<std::int64_t> starts{0};
     for (const std::vector<int> &delays : frameDelaysMs) {
-        std::int64_t loop = 0;
-        for (const int delay : delays)
-            loop += std::max(delay, 1);
-        if (loop == 0)
+        if (loopLengthMs(delays) == 0)
             continue;
         for (std::int64_t time = 0; time < coveredMs;) {
             for (const int delay : delays) {

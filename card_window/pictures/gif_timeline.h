@@ -20,6 +20,9 @@ inline constexpr int kShortestGifDelayCs = 2;
 // otherwise the longest loop.
 std::int64_t coveredLengthMs(const std::vector<std::int64_t> &loopLengthsMs);
 
+// One loop of an animation whose frames stay so long, each at least 1 ms.
+std::int64_t loopLengthMs(const std::vector<int> &frameDelaysMs);
+
 // One frame of the GIF: from startCs, for delayCs, it shows every animation
 // as it stands at stateMs.
 struct GifMoment {
