@@ -5,26 +5,18 @@
 #include "card_window/card_window.h"
 
 #include "card_window/app_icon.h"
-#include "card_window/card_saving.h"
+#include "card_window/card_export.h"
 #include "card_window/edit_box.h"
 #include "card_window/pic_box.h"
 #include "card_window/trans_label.h"
 #include "common/fatal_error_hook.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QDragMoveEvent>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
-#include <QMimeData>
-#include <QSaveFile>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
@@ -44,14 +36,6 @@ constexpr int kTimerFloorMs = 10;
 // so these are its own coordinates as well.
 constexpr QRect kCardRect(0, 0, kCardWidth, kCardHeight);
 
-// The nine formats by their usual extensions, in both cases, since the
-// dialog matches names case by case; the content decides all the same.
-const QString kPictureFilter = QStringLiteral(
-    "图片 (*.png *.jpg *.jpeg *.bmp *.ico *.cur *.gif *.pcx *.webp *.PNG *.JPG *.JPEG *.BMP *.ICO *.CUR *.GIF *.PCX "
-    "*.WEBP);;所有文件 (*)");
-const QString kGifFilter = QStringLiteral("动态 GIF (*.gif)");
-const QString kPngFilter = QStringLiteral("PNG 图片 (*.png)");
-
 bool isPlainKey(const QKeyEvent *event, int key, Qt::KeyboardModifiers allowed = Qt::NoModifier)
 {
     return event->key() == key && (event->modifiers() & ~Qt::KeypadModifier) == allowed;
@@ -67,13 +51,12 @@ CardWindow::CardWindow(CardWindowHandlers handlers) : m_handlers(std::move(handl
     setWindowIcon(applicationIcon());
     setCaption(QString());
 
-    m_copyAction = new QAction(QStringLiteral("复制卡片图片"), this);
-    m_copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    connect(m_copyAction, &QAction::triggered, this, &CardWindow::copyCard);
-    m_saveAction = new QAction(QStringLiteral("保存卡片图片…"), this);
-    m_saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(m_saveAction, &QAction::triggered, this, &CardWindow::saveCard);
-    addActions({m_copyAction, m_saveAction});
+    m_pictureInput = new PictureInput(*this, m_handlers.takesPictureFiles, m_handlers.picturePlacement,
+                                      m_handlers.pictureFolder,
+                                      [this](const QList<FieldEdit> &edits) { applyFieldEdits(edits); });
+    m_export = new CardExport(*this);
+    // Beside the fields' own keys, so they work from anywhere in the window.
+    addActions(m_export->actions());
 }
 
 QPoint CardWindow::centredPosition(const QRect &screenGeometry)
@@ -159,16 +142,8 @@ bool CardWindow::createControls(const ControlCreationCheck &canCreate)
                 widget->setCursor(Qt::PointingHandCursor);
         }
         m_controls[std::size_t(row)] = control;
-        if (m_handlers.takesPictureFiles && m_handlers.takesPictureFiles(control->objectName())) {
-            auto *widget = qobject_cast<QWidget *>(control);
-            widget->setAcceptDrops(true);
-            widget->installEventFilter(this);
-            if (auto *field = qobject_cast<EditBox *>(control)) {
-                auto *choose = new QAction(QStringLiteral("选择图片…"), field);
-                connect(choose, &QAction::triggered, this, [this, field] { choosePicture(*field); });
-                field->setLeadingMenuActions({choose});
-            }
-        }
+        if (auto *widget = qobject_cast<QWidget *>(control))
+            m_pictureInput->attach(*widget);
     }
 
     for (std::size_t row = 0; row < kLayout.size(); ++row) {
@@ -240,8 +215,6 @@ void CardWindow::changeEvent(QEvent *event)
 
 bool CardWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (auto *widget = qobject_cast<QWidget *>(watched); widget && takePictureDrag(*widget, event))
-        return true;
     if (event->type() == QEvent::KeyPress && qobject_cast<EditBox *>(watched)) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         if (isPlainKey(keyEvent, Qt::Key_Tab)) {
@@ -322,112 +295,6 @@ void CardWindow::describeCard()
         card->setAccessibleDescription(description);
 }
 
-void CardWindow::copyCard()
-{
-    QGuiApplication::clipboard()->setImage(cardImage());
-}
-
-void CardWindow::saveCard()
-{
-    const bool animated = cardAnimates(*this);
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (!QDir(folder).exists())
-        folder = QDir::homePath();
-    auto *dialog = new QFileDialog(this, QStringLiteral("保存卡片图片"), folder);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    QStringList filters;
-    if (animated)
-        filters.append(kGifFilter);
-    filters.append(kPngFilter);
-    dialog->setNameFilters(filters);
-    dialog->selectNameFilter(filters.first());
-    const auto suffixOf = [](const QString &filter) {
-        return filter == kGifFilter ? QStringLiteral("gif") : QStringLiteral("png");
-    };
-    dialog->setDefaultSuffix(suffixOf(filters.first()));
-    dialog->selectFile(QStringLiteral("评分卡片.") + suffixOf(filters.first()));
-    connect(dialog, &QFileDialog::filterSelected, dialog,
-            [dialog, suffixOf](const QString &filter) { dialog->setDefaultSuffix(suffixOf(filter)); });
-    connect(dialog, &QFileDialog::fileSelected, this, [this, dialog](const QString &fileName) {
-        // A typed extension decides the type; otherwise the chosen filter does.
-        const QString suffix = QFileInfo(fileName).suffix().toLower();
-        const bool gif = suffix == u"gif" || (suffix != u"png" && dialog->selectedNameFilter() == kGifFilter);
-        if (const auto failure = writeCard(fileName, gif)) {
-            auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("保存失败"), *failure,
-                                        QMessageBox::Ok, this);
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->open();
-        }
-    });
-    dialog->open();
-}
-
-std::optional<QString> CardWindow::writeCard(const QString &fileName, bool animated)
-{
-    // Written under a temporary name and renamed at the end: a failure
-    // leaves the old file, or none.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const bool written = animated ? writeAnimatedCard(*this, file) : cardImage().save(&file, "PNG");
-    if (!written) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                      : QStringLiteral("无法写入图片");
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
-}
-
-void CardWindow::choosePicture(EditBox &field)
-{
-    const QString folder = m_handlers.pictureFolder ? m_handlers.pictureFolder(field) : QString();
-    auto *dialog = new QFileDialog(this, QStringLiteral("选择头像图片"), folder, kPictureFilter);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    const QString fieldName = field.objectName();
-    connect(dialog, &QFileDialog::fileSelected, this, [this, fieldName](const QString &fileName) {
-        if (m_handlers.picturePlacement)
-            applyFieldEdits(m_handlers.picturePlacement(fieldName, {QUrl::fromLocalFile(fileName)}));
-    });
-    dialog->open();
-}
-
-bool CardWindow::takePictureDrag(QWidget &control, QEvent *event)
-{
-    const auto type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return false;
-    // Fields accept dropped text by themselves, so whether a control takes
-    // pictures is the handlers' to say.
-    if (!m_handlers.takesPictureFiles || !m_handlers.takesPictureFiles(control.objectName()))
-        return false;
-    auto *drag = static_cast<QDropEvent *>(event);
-    const QMimeData *data = drag->mimeData();
-    // Anything but files keeps the control's own behaviour (a field takes text).
-    if (!data || !data->hasUrls() || !m_handlers.picturePlacement)
-        return false;
-    // The files are asked for as the drag enters a control and moves over
-    // it, and the drop writes what was worked out then: on X11, asking the
-    // dragging program for them once more with the drop now and then gives
-    // none. Qt sends a drop only after a move over the same control.
-    if (type != QEvent::Drop)
-        m_dragEdits = m_handlers.picturePlacement(control.objectName(), data->urls());
-    if (m_dragEdits.isEmpty()) {
-        // Left ignored, the pointer shows that nothing can be dropped here.
-        drag->ignore();
-        return true;
-    }
-    drag->setDropAction(Qt::CopyAction);
-    drag->accept();
-    if (type == QEvent::Drop)
-        applyFieldEdits(std::exchange(m_dragEdits, {}));
-    return true;
-}
-
 void CardWindow::applyFieldEdits(const QList<FieldEdit> &edits)
 {
     for (const FieldEdit &edit : edits) {
@@ -446,7 +313,7 @@ void CardWindow::contextMenuEvent(QContextMenuEvent *event)
     }
     if (!m_cardMenu) {
         m_cardMenu = new QMenu(this);
-        m_cardMenu->addActions({m_copyAction, m_saveAction});
+        m_cardMenu->addActions(m_export->actions());
     }
     m_cardMenu->popup(event->globalPos());
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "card_window/layout_table.h"
+#include "card_window/picture_input.h"
 
 #include <QImage>
 #include <QString>
@@ -13,13 +14,8 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 
-class QAction;
 class QMenu;
-class QMimeData;
-class QTimer;
-class QUrl;
 
 namespace card_window {
 
@@ -27,14 +23,8 @@ class EditBox;
 class PicBox;
 class TransLabel;
 
+class CardExport;
 class CardWindow;
-
-// A field's new text, written as if the user had typed it.
-struct FieldEdit {
-    QString field;
-    QString text;
-    bool operator==(const FieldEdit &) const = default;
-};
 
 // The handlers the layout binds; none runs before the controls are in place.
 struct CardWindowHandlers {
@@ -42,13 +32,9 @@ struct CardWindowHandlers {
     std::function<void(CardWindow &window, EditBox &field)> changed;
     std::function<void(CardWindow &window)> tick;
     std::function<void(CardWindow &window)> logoPressed;
-    // Whether files dropped on the control, or chosen in its menu, go into
-    // avatar fields.
-    std::function<bool(QStringView control)> takesPictureFiles;
-    // What files dropped on such a control write into fields; empty refuses.
-    std::function<QList<FieldEdit>(QStringView control, const QList<QUrl> &files)> picturePlacement;
-    // The folder the picture dialog of an avatar field starts in.
-    std::function<QString(const EditBox &field)> pictureFolder;
+    TakesPictureFiles takesPictureFiles;
+    PicturePlacement picturePlacement;
+    PictureFolder pictureFolder;
 };
 
 // Test seam: returns false to make the creation of that control fail.
@@ -98,16 +84,6 @@ public:
     // The accessible description of the card: its six rows as they read now.
     QString cardDescription() const;
 
-    // Puts the card on the clipboard.
-    void copyCard();
-    // Asks where to save the card, then writes it whole or reports why not.
-    void saveCard();
-    // Writes the card into the file: an animated GIF when asked for, else a
-    // PNG. On failure, the system's reason.
-    std::optional<QString> writeCard(const QString &fileName, bool animated);
-    // Opens the dialog that chooses a picture for the avatar field.
-    void choosePicture(EditBox &field);
-
 protected:
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -121,9 +97,6 @@ private:
     bool createControls(const ControlCreationCheck &canCreate);
     void stackControls();
     void moveFocus(bool next);
-    // Drag and drop of files on a control that takes pictures; true when the
-    // event is dealt with.
-    bool takePictureDrag(QWidget &control, QEvent *event);
     // Writes the edits into their fields, each as one user edit.
     void applyFieldEdits(const QList<FieldEdit> &edits);
     void describeCard();
@@ -136,13 +109,10 @@ private:
     QString m_caption;
     std::array<QObject *, kLayout.size()> m_controls{}; // by layout row
     QList<EditBox *> m_tabOrder;
-    // What files dragged over a control that takes pictures would write.
-    QList<FieldEdit> m_dragEdits;
+    PictureInput *m_pictureInput = nullptr;
+    CardExport *m_export = nullptr;
     // Made on first use, so the window starts with the layout's controls alone.
     QMenu *m_cardMenu = nullptr;
-    // Beside the fields' own keys, so they work from anywhere in the window.
-    QAction *m_copyAction = nullptr;
-    QAction *m_saveAction = nullptr;
 };
 
 } // namespace card_window
