@@ -121,7 +121,7 @@ void BM_NonPictureFile_Ours(benchmark::State &state)
     card_window::PicBox &box = avatarBox();
     const CostMeter meter;
     for (auto _ : state)
-        box.setPicture(card_editing::readWholeFile(QFile::encodeName(nonPictureFile())));
+        box.setPicture(card_editing::readWholeFile(QFile::encodeName(nonPictureFile())).bytes);
     meter.report(state);
 }
 

@@ -71,7 +71,7 @@ void decodeOurs(benchmark::State &state, const QByteArray &bytes)
 {
     const pictures::Bytes span(reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()));
     for (auto _ : state) {
-        auto picture = pictures::decodeGif(span);
+        auto picture = pictures::decodePicture(span, {0xfff0f0f0u, 0, 0});
         benchmark::DoNotOptimize(picture);
     }
 }
@@ -107,10 +107,10 @@ void BM_OursComposed_100Frames(benchmark::State &state)
     const QByteArray &bytes = animated();
     const pictures::Bytes span(reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size()));
     for (auto _ : state) {
-        const auto gif = pictures::decodeGif(span);
-        auto player = pictures::GifPlayer::create(gif->animation, 0xfff0f0f0u);
-        for (std::size_t i = 0; i < gif->animation->frames.size(); ++i)
-            benchmark::DoNotOptimize(player->advance());
+        const auto gif = pictures::readGif(span);
+        auto picture = pictures::decodePicture(span, {0xfff0f0f0u, 0, 0});
+        for (std::size_t i = 0; i < gif->frames.size(); ++i)
+            benchmark::DoNotOptimize(picture->animation->advance());
     }
 }
 void BM_Qt_100Frames(benchmark::State &state) { decodeQt(state, animated()); }

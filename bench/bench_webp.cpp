@@ -126,13 +126,12 @@ void ours(benchmark::State &state, Kind kind)
             benchmark::DoNotOptimize(image);
             continue;
         }
-        auto picture = pictures::decodeWebp(span(bytes));
+        auto picture = pictures::decodePicture(span(bytes), {0xfff0f0f0u, 0, 0});
         if (!picture)
             state.SkipWithError("our decoder gave no picture");
         else if (picture->animation) {
-            auto player = pictures::WebpPlayer::create(picture->animation, 0xfff0f0f0u);
-            for (int frame = 0; player && frame < kAnimationFrames; ++frame)
-                benchmark::DoNotOptimize(player->advance());
+            for (int frame = 0; frame < kAnimationFrames; ++frame)
+                benchmark::DoNotOptimize(picture->animation->advance());
         }
         benchmark::DoNotOptimize(picture);
     }

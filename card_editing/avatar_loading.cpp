@@ -12,9 +12,6 @@
 #include <QFile>
 #include <QPointer>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace card_editing {
 
 namespace {
@@ -23,14 +20,17 @@ const QString kNoSuchFile = QStringLiteral("找不到这个文件");
 const QString kNotAPicture = QStringLiteral("不是可以显示的图片");
 const QString kTooLarge = QStringLiteral("图片太大");
 
-// Why a file gave no bytes: it is there to read but no picture, or it is
-// not there, not a regular file or not readable.
-const QString &whyNoBytes(const QByteArray &path)
+const QString &whyNoBytes(Unread why)
 {
-    struct stat status;
-    const bool readable = !path.contains('\0') && ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode)
-        && ::access(path.constData(), R_OK) == 0;
-    return readable ? kNotAPicture : kNoSuchFile;
+    switch (why) {
+    case Unread::NoSuchFile:
+        return kNoSuchFile;
+    case Unread::TooLarge:
+        return kTooLarge;
+    case Unread::NotAPicture:
+        break;
+    }
+    return kNotAPicture;
 }
 
 } // namespace
@@ -44,16 +44,15 @@ QByteArray avatarPath(QByteArrayView baseDirectory, QStringView typedName)
 
 AvatarFile readAvatarFile(const QByteArray &path, const pictures::DrawingTarget &target)
 {
-    const QByteArray bytes = readWholeFile(path);
-    if (bytes.isEmpty())
-        return {std::nullopt, whyNoBytes(path)};
-    auto refusal = pictures::Refusal::NotAPicture;
-    auto picture = pictures::decodePicture({reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                                            std::size_t(bytes.size())},
-                                           target, &refusal);
-    if (!picture)
-        return {std::nullopt, refusal == pictures::Refusal::TooLarge ? kTooLarge : kNotAPicture};
-    return {std::move(picture), {}};
+    const FileBytes file = readWholeFile(path);
+    if (file.bytes.isEmpty())
+        return {pictures::Refusal::NotAPicture, whyNoBytes(file.why)};
+    auto picture = pictures::decodePicture({reinterpret_cast<const std::uint8_t *>(file.bytes.constData()),
+                                            std::size_t(file.bytes.size())},
+                                           target);
+    const QString why =
+        picture ? QString() : picture.refusal() == pictures::Refusal::TooLarge ? kTooLarge : kNotAPicture;
+    return {std::move(picture), why};
 }
 
 void loadAvatar(card_window::EditBox &field, card_window::PicBox &box, const QByteArray &baseDirectory)

@@ -28,7 +28,7 @@ QByteArray avatarPath(QByteArrayView baseDirectory, QStringView typedName);
 // What a named file gives an avatar box: its picture, or none and why, in
 // the words the field's tooltip shows.
 struct AvatarFile {
-    std::optional<pictures::DecodedPicture> picture;
+    pictures::Result<pictures::DecodedPicture> picture;
     QString whyNoPicture; // empty when there is a picture
 };
 

@@ -4,7 +4,6 @@
 
 #include "card_editing/read_whole_file.h"
 
-#include "card_window/pictures/file_end.h"
 #include "card_window/pictures/picture.h"
 #include "card_window/pictures/size_caps.h"
 
@@ -28,11 +27,6 @@ constexpr qint64 kLengthLimit = std::min(qint64(1) << 31, qint64(pictures::kMaxP
 // at least this many bytes, each at least as large as what is already read,
 // so that walking the prefix again after each read costs little in all.
 constexpr qint64 kSmallestChunk = 64 * 1024;
-
-bool isReadableLength(qint64 length)
-{
-    return length > 0 && length < kLengthLimit;
-}
 
 ReadObserver &readObserver()
 {
@@ -123,29 +117,27 @@ QByteArray readPicture(int descriptor, qint64 length, QByteArray buffer)
 
 } // namespace
 
-QByteArray readWholeFile(const QByteArray &path)
+FileBytes readWholeFile(const QByteArray &path)
 {
     // A zero inside the name would make the system open a shorter name.
     if (path.isEmpty() || path.contains('\0'))
-        return {};
+        return {{}, Unread::NoSuchFile};
 
     // Opening a device can have effects of its own (a tape rewinds), so only
     // names that look like regular files are opened at all; the type is
     // checked again on the descriptor, since the name may change in between.
     struct stat status;
     if (::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return {};
+        return {{}, Unread::NoSuchFile};
 
     const Descriptor file(openForReading(path.constData()));
     if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return {};
+        return {{}, Unread::NoSuchFile};
     const qint64 length = status.st_size;
-    if (!isReadableLength(length))
-        return {};
     // Regular files read the same either way; blocking reads keep the loop
     // free of EAGAIN on file systems that honour the flag.
     const int flags = ::fcntl(file.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    if (length <= 0 || flags < 0 || ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return {};
 
     // The first bytes decide whether the rest is worth reading.
@@ -154,12 +146,14 @@ QByteArray readWholeFile(const QByteArray &path)
     if (readFully(file.get(), header, headerLength) != headerLength
         || !pictures::recognizeFormat({reinterpret_cast<const std::uint8_t *>(header), std::size_t(headerLength)}))
         return {};
+    if (length >= kLengthLimit)
+        return {{}, Unread::TooLarge};
 
     QByteArray buffer(header, qsizetype(headerLength));
     try {
-        return readPicture(file.get(), length, std::move(buffer));
+        return {readPicture(file.get(), length, std::move(buffer))};
     } catch (const std::bad_alloc &) {
-        return {};
+        return {{}, Unread::TooLarge};
     }
 }
 

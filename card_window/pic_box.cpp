@@ -6,7 +6,7 @@
 
 #include "card_window/assets/artwork.h"
 #include "card_window/frame_animator.h"
-#include "card_window/pictures/area_scaler.h"
+#include "card_window/pictures/rendition.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -79,6 +79,9 @@ PicBox::~PicBox()
 PicBox *PicBox::fromLayout(int row, QWidget *parent)
 {
     auto *box = new PicBox(parent);
+    // Sized first: its picture is decoded for its size.
+    const Rect &rect = kLayout[std::size_t(row)].rect;
+    box->setGeometry(rect.left, rect.top, rect.width, rect.height);
     if (const BoxSettings *settings = settingsOf(kBoxSettings, row)) {
         box->setDisplayMode(settings->displayMode);
         if (settings->picture)
@@ -95,12 +98,9 @@ void PicBox::setDisplayMode(DisplayMode mode)
 
 pictures::DrawingTarget PicBox::drawingTarget() const
 {
-    pictures::DrawingTarget target{m_background.rgb(), 0, 0};
-    if (m_displayMode == DisplayMode::Stretched) {
-        target.coverWidth = width();
-        target.coverHeight = height();
-    }
-    return target;
+    return {m_background.rgb(), width(), height(),
+            m_displayMode == DisplayMode::Stretched ? pictures::Fit::Stretched : pictures::Fit::NaturalSize,
+            averagesWhenScaling()};
 }
 
 void PicBox::setPicture(const QByteArray &bytes)
@@ -141,7 +141,7 @@ void PicBox::finishLoad(std::uint64_t ticket, Loaded &loaded)
         loaded.shown();
 }
 
-void PicBox::showPicture(std::optional<pictures::DecodedPicture> picture)
+void PicBox::showPicture(pictures::Result<pictures::DecodedPicture> picture)
 {
     m_loads->latest.store(m_loads->latest.load() + 1);
     m_loading = false;
@@ -181,48 +181,39 @@ QRect PicBox::targetRect(QSize imageSize) const
     return m_displayMode == DisplayMode::Stretched ? rect() : QRect(QPoint(), imageSize);
 }
 
+// A still is decoded to what the box draws; only a box resized or switched
+// since draws it anew, from what it kept.
 void PicBox::drawStill(QPainter &painter)
 {
-    const QRect target = targetRect({m_still.width, m_still.height});
+    const pictures::Rendition rendition = pictures::renditionOf(m_still.width, m_still.height, drawingTarget());
     const pictures::Image *shown = &m_still;
-    if (target.size() != QSize(m_still.width, m_still.height)) {
-        if (m_scaled.width != target.width() || m_scaled.height != target.height()) {
-            // The rule animations are shrunk by too: one scaler for both.
-            m_scaled = pictures::allocateImage(target.width(), target.height()).value_or(pictures::Image());
+    if (!rendition.isWhole(m_still.width, m_still.height)) {
+        if (m_scaled.width != rendition.width || m_scaled.height != rendition.height) {
+            auto scaled = pictures::renderStill(m_still, drawingTarget());
+            m_scaled = scaled ? std::move(*scaled) : pictures::Image();
             if (m_scaled.isNull())
                 return;
-            const pictures::AreaScaler scaler({0, 0, m_still.width, m_still.height}, target.width(), target.height(),
-                                              averagesWhenScaling() ? pictures::AreaScaler::Filter::Average
-                                                                    : pictures::AreaScaler::Filter::Pick);
-            scaler.update(m_still, {0, 0, m_still.width, m_still.height}, m_scaled);
         }
         shown = &m_scaled;
     }
     // A view of the pixels, which are opaque after composing.
-    painter.drawImage(target.topLeft(), QImage(reinterpret_cast<const uchar *>(shown->pixels.data()), shown->width,
-                                               shown->height, QImage::Format_RGB32));
+    painter.drawImage(QPoint(), QImage(reinterpret_cast<const uchar *>(shown->pixels.data()), shown->width,
+                                       shown->height, QImage::Format_RGB32));
 }
 
 void PicBox::drawAnimation(QPainter &painter)
 {
     // The worker prepares what is drawn, so a paint costs the box's size
     // whatever the canvas size: only the visible part is asked for.
-    const QRect target = targetRect(m_animator->size());
-    const QRect visible = target & rect();
-    FrameAnimator::Drawing drawing;
-    drawing.smooth = averagesWhenScaling();
-    QPoint at = target.topLeft();
-    if (target.size() == m_animator->size()) {
-        drawing.source = visible.translated(-target.topLeft());
-        drawing.size = visible.size();
-        at = visible.topLeft();
-    } else {
-        drawing.source = QRect(QPoint(), m_animator->size());
-        drawing.size = target.size();
-    }
+    const QSize size = m_animator->size();
+    const pictures::Rendition rendition = pictures::renditionOf(size.width(), size.height(), drawingTarget());
+    const pictures::PixelRect &source = rendition.source;
+    const FrameAnimator::Drawing drawing{QRect(source.left, source.top, source.width, source.height),
+                                         QSize(rendition.width, rendition.height),
+                                         rendition.filter == pictures::AreaScaler::Filter::Average};
     const QImage frame = m_animator->frameForPaint(drawing);
     if (!frame.isNull())
-        painter.drawImage(at, frame);
+        painter.drawImage(QPoint(), frame);
 }
 
 void PicBox::paintEvent(QPaintEvent *)

@@ -29,7 +29,7 @@ public:
     // What a load gives: the picture or none, and what to run on the GUI
     // thread once the box shows it (nothing for a load that was overtaken).
     struct Loaded {
-        std::optional<pictures::DecodedPicture> picture;
+        pictures::Result<pictures::DecodedPicture> picture;
         std::function<void()> shown;
     };
     // Runs on a worker thread: it may touch no widget.
@@ -86,7 +86,7 @@ private:
     struct LoadChannel;
 
     // Replaces what the box shows; any picture load started before is dropped.
-    void showPicture(std::optional<pictures::DecodedPicture> picture);
+    void showPicture(pictures::Result<pictures::DecodedPicture> picture);
     void finishLoad(std::uint64_t ticket, Loaded &loaded);
     void drawStill(QPainter &painter);
     // Draws the animation's prepared frame by the display mode.

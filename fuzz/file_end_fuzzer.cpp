@@ -6,7 +6,7 @@
 // caps or a call for more bytes than were given, so that reading always moves
 // on; anything else stops the run, as do the sanitizers' findings.
 
-#include "card_window/pictures/file_end.h"
+#include "card_window/pictures/picture.h"
 #include "card_window/pictures/size_caps.h"
 
 #include <cstddef>

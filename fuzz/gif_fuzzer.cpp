@@ -4,7 +4,6 @@
 
 #include "card_window/pictures/area_scaler.h"
 #include "card_window/pictures/gif.h"
-#include "card_window/pictures/gif_player.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,17 +13,16 @@
 // each frame's changed rectangle updating a 24 x 24 frame as a box draws it.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const auto gif = pictures::decodeGif({data, size});
-    if (!gif || !gif->animation)
+    const auto gif = pictures::readGif({data, size});
+    auto picture = pictures::decodePicture({data, size}, {0xfff0f0f0u, 0, 0});
+    if (!gif || !picture || !picture->animation)
         return 0;
-    auto player = pictures::GifPlayer::create(gif->animation, 0xfff0f0f0u);
-    if (!player)
-        return 0;
+    const auto &player = picture->animation;
     const pictures::Image &canvas = player->canvas();
     const pictures::AreaScaler scaler({0, 0, canvas.width, canvas.height}, 24, 24,
                                       pictures::AreaScaler::Filter::Average);
     auto drawn = pictures::allocateImage(24, 24);
-    for (std::size_t i = 0; i <= gif->animation->frames.size(); ++i) {
+    for (std::size_t i = 0; i <= gif->frames.size(); ++i) {
         (void)player->advance();
         scaler.update(canvas, player->changedRect(), *drawn);
     }

@@ -20,14 +20,14 @@
 // copy played from the start.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const auto webp = pictures::decodeWebp({data, size});
-    if (!webp)
-        return 0;
-    if (!webp->animation) {
-        fuzzing::checkImage(webp->still);
+    if (const auto still = pictures::decodeWebp({data, size})) {
+        fuzzing::checkImage(*still);
         return 0;
     }
-    auto player = pictures::WebpPlayer::create(webp->animation, 0xfff0f0f0u);
+    const auto webp = pictures::readWebpAnimation({data, size});
+    if (!webp)
+        return 0;
+    auto player = pictures::WebpPlayer::create(*webp, 0xfff0f0f0u);
     if (!player)
         return 0;
     const pictures::Image &canvas = player->canvas();
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     };
     (void)player->advance();
     const pictures::Image first = canvas;
-    for (std::size_t i = 0; i < webp->animation->frames.size(); ++i) {
+    for (std::size_t i = 0; i < (*webp)->frames.size(); ++i) {
         scaler.update(canvas, player->changedRect(), *drawn);
         if (!opaque(canvas))
             std::abort();

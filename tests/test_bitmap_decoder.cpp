@@ -226,7 +226,7 @@ const QList<QStringList> kIdenticalGroups = {
      "q/rgb24lprof.bmp"},
 };
 
-std::optional<pictures::Image> decodeFile(const QString &relative)
+pictures::Result<pictures::Image> decodeFile(const QString &relative)
 {
     return pictures::decodeBitmap(span(readFile(corpus(relative))));
 }

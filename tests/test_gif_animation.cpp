@@ -27,8 +27,9 @@ namespace {
 
 std::unique_ptr<pictures::FrameSource> playerOf(const QByteArray &bytes)
 {
-    auto gif = pictures::decodeGif({reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())});
-    return gif ? pictures::GifPlayer::create(gif->animation, 0xffffff) : nullptr;
+    auto picture = pictures::decodePicture(
+        {reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())}, {0xffffff, 0, 0});
+    return picture ? std::move(picture->animation) : nullptr;
 }
 
 // What a 24 x 24 box stretching the canvas asks for.

@@ -105,14 +105,15 @@ Pixels referencePixels(const QByteArray &rgba)
 // What a box shows for the bytes, frame by frame over one pass; empty for no picture.
 QList<Pixels> ourFrames(const QByteArray &bytes)
 {
-    const auto gif = pictures::decodeGif(spanOf(bytes));
-    if (!gif)
+    const auto gif = pictures::readGif(spanOf(bytes));
+    auto picture = pictures::decodePicture(spanOf(bytes), {kBox, 0, 0});
+    if (!gif || !picture)
         return {};
-    if (!gif->animation)
-        return {Pixels(gif->still.pixels.begin(), gif->still.pixels.end())};
-    auto player = pictures::GifPlayer::create(gif->animation, kBox);
+    if (!picture->animation)
+        return {Pixels(picture->still.pixels.begin(), picture->still.pixels.end())};
+    auto &player = picture->animation;
     QList<Pixels> frames;
-    for (std::size_t i = 0; i < gif->animation->frames.size(); ++i) {
+    for (std::size_t i = 0; i < gif->frames.size(); ++i) {
         player->advance();
         frames.append(Pixels(player->canvas().pixels.begin(), player->canvas().pixels.end()));
     }

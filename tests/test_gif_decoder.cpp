@@ -38,14 +38,14 @@ Pixels pixelsOf(const pictures::Image &image)
 // Composes one pass of the animation and returns the canvas after each frame.
 QList<Pixels> playOnce(const QByteArray &bytes)
 {
-    auto gif = pictures::decodeGif(spanOf(bytes));
-    if (!gif || !gif->animation)
+    const auto gif = pictures::readGif(spanOf(bytes));
+    auto picture = pictures::decodePicture(spanOf(bytes), {kBox, 0, 0});
+    if (!gif || !picture || !picture->animation)
         return {};
-    auto player = pictures::GifPlayer::create(gif->animation, kBox);
     QList<Pixels> canvases;
-    for (std::size_t i = 0; i < gif->animation->frames.size(); ++i) {
-        player->advance();
-        canvases.append(pixelsOf(player->canvas()));
+    for (std::size_t i = 0; i < gif->frames.size(); ++i) {
+        picture->animation->advance();
+        canvases.append(pixelsOf(picture->animation->canvas()));
     }
     return canvases;
 }
@@ -144,8 +144,8 @@ void TestGifDecoder::animationIsNotAStill()
     QVERIFY(picture->still.isNull());
     QVERIFY(picture->animation);
     QCOMPARE(picture->animation->canvas().width, 2);
-    const auto gif = pictures::decodeGif(spanOf(bytes));
-    QCOMPARE(gif->animation->frames.size(), std::size_t(3));
+    const auto gif = pictures::readGif(spanOf(bytes));
+    QCOMPARE(gif->frames.size(), std::size_t(3));
 }
 
 void TestGifDecoder::composedCanvases_data()
@@ -230,8 +230,9 @@ void TestGifDecoder::loopRestoresUnderTheLastFrame()
         {2, 1, {kRed, kGreen, kBlue}, 0,
          {frameAt(0, 0, 1, 1, {0}), frameAt(1, 0, 1, 1, {1}), frameAt(0, 0, 1, 1, {2}, ControlBlock{3, false, 0, 0})},
          true});
-    const auto gif = pictures::decodeGif(spanOf(bytes));
-    auto player = pictures::GifPlayer::create(gif->animation, kBox);
+    auto picture = pictures::decodePicture(spanOf(bytes), {kBox, 0, 0});
+    QVERIFY(picture && picture->animation);
+    auto &player = picture->animation;
     QList<int> order;
     QList<Pixels> canvases;
     for (int i = 0; i < 5; ++i) {
@@ -324,12 +325,12 @@ void TestGifDecoder::hostileInput_data()
     QTest::newRow("LZW code size 12") << withByte(still, 29, 12) << true;
     QTest::newRow("LZW code size 255") << withByte(still, 29, char(255)) << true;
 
-    // 4 frames of 8192 x 8192 declared, with no pixel data: 256 MiB of
-    // indices in all, over the budget, refused before most are allocated.
+    // 4 frames of 8192 x 8192 declared, with no pixel data: frames are
+    // decoded as they are drawn, onto the 1 x 1 canvas, so they cost nothing.
     QByteArray huge = still.left(19);
     for (int i = 0; i < 4; ++i)
         huge += QByteArray("\x2c\0\0\0\0\0\x20\0\x20\0\x02\x01\x05\x00", 14);
-    QTest::newRow("frames over the memory budget") << huge + "\x3b" << false;
+    QTest::newRow("large frames without data") << huge + "\x3b" << true;
 
     // Clear, literal 1, then code 7 where 6 is the next free slot.
     QByteArray corrupt = bytesOf({2, 1, {kRed, kGreen}, 0, {frameAt(0, 0, 2, 1, {1, 1})}, true});

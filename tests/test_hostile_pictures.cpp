@@ -78,26 +78,17 @@ using still_fixtures::Dib;
 
 namespace {
 
-using Decoder = std::optional<pictures::Image> (*)(pictures::Bytes);
+using Decoder = pictures::Result<pictures::Image> (*)(pictures::Bytes);
 
 enum class Kind { Bitmap, Icon, Pcx, Webp, Gif };
 
-// A WebP still, or an empty image for an animation, which is also a picture.
-std::optional<pictures::Image> decodeWebpPicture(pictures::Bytes bytes)
+// A still, or an empty image for an animation, which is also a picture.
+pictures::Result<pictures::Image> decodeStillOrAnimation(pictures::Bytes bytes)
 {
-    auto webp = pictures::decodeWebp(bytes);
-    if (!webp)
-        return std::nullopt;
-    return std::move(webp->still);
-}
-
-// A GIF still, or an empty image for an animation, which is also a picture.
-std::optional<pictures::Image> decodeGifPicture(pictures::Bytes bytes)
-{
-    auto gif = pictures::decodeGif(bytes);
-    if (!gif)
-        return std::nullopt;
-    return std::move(gif->still);
+    auto picture = pictures::decodePicture(bytes, {});
+    if (!picture)
+        return picture.refusal();
+    return std::move(picture->still);
 }
 
 Decoder decoderOf(Kind kind)
@@ -110,9 +101,8 @@ Decoder decoderOf(Kind kind)
     case Kind::Pcx:
         return pictures::decodePcx;
     case Kind::Webp:
-        return decodeWebpPicture;
     case Kind::Gif:
-        return decodeGifPicture;
+        return decodeStillOrAnimation;
     }
     return nullptr;
 }
@@ -483,17 +473,20 @@ void TestHostilePictures::truncatedAtEveryLength()
         // A copy of exactly length bytes, so that ASan sees any read past it.
         const QByteArray cut(bytes.constData(), length);
         if (Kind(kind) == Kind::Gif) {
-            const auto gif = pictures::decodeGif(span(cut));
+            const auto gif = pictures::decodePicture(span(cut), {0xfff0f0f0u, 0, 0});
             if (gif && gif->animation) {
-                auto player = pictures::GifPlayer::create(gif->animation, 0xfff0f0f0u);
-                QVERIFY(player);
                 for (int i = 0; i < 4; ++i)
-                    player->advance();
+                    gif->animation->advance();
             }
             continue;
         }
         QVERIFY2(!decode(span(cut)), qPrintable(QStringLiteral("decoded when cut to %1 bytes").arg(length)));
-        QVERIFY2(!pictures::decodePicture(span(cut), {}), qPrintable(QStringLiteral("cut to %1 bytes").arg(length)));
+        const auto picture = pictures::decodePicture(span(cut), {});
+        QVERIFY2(!picture, qPrintable(QStringLiteral("cut to %1 bytes").arg(length)));
+        // Once recognised, a format that tells its end knows the file was
+        // cut; a PCX file ends with the file and so cannot tell.
+        const bool told = pictures::recognizeFormat(span(cut)) && Kind(kind) != Kind::Pcx;
+        QCOMPARE(picture.refusal(), told ? pictures::Refusal::CutShort : pictures::Refusal::NotAPicture);
     }
 }
 
@@ -510,13 +503,13 @@ void TestHostilePictures::webpOfThousandsOfFrames()
 
     g_largest = 0;
     g_watching = true;
-    const auto picture = pictures::decodeWebp(span(bytes));
+    const auto picture = pictures::readWebpAnimation(span(bytes));
     g_watching = false;
-    QVERIFY(picture && picture->animation);
-    QCOMPARE(picture->animation->frames.size(), std::size_t(kFrames));
+    QVERIFY(picture);
+    QCOMPARE((*picture)->frames.size(), std::size_t(kFrames));
     QVERIFY2(g_largest <= std::size_t(bytes.size()), qPrintable(QStringLiteral("allocated %1 bytes").arg(g_largest.load())));
 
-    auto player = pictures::WebpPlayer::create(picture->animation, 0xfff0f0f0u);
+    auto player = pictures::WebpPlayer::create(*picture, 0xfff0f0f0u);
     QVERIFY(player);
     for (int i = 0; i < kFrames; ++i)
         QCOMPARE(player->advance(), i);

@@ -92,8 +92,8 @@ private slots:
     void leavesTheBoxEmptyOnBadBytes_data();
     void leavesTheBoxEmptyOnBadBytes();
     void showsTheBackgroundThroughTransparentPng();
-    void holdsThePictureAndWhatItDrawsOnly_data();
-    void holdsThePictureAndWhatItDrawsOnly();
+    void holdsWhatItDrawsOnly_data();
+    void holdsWhatItDrawsOnly();
     void placesThePictureByDisplayMode_data();
     void placesThePictureByDisplayMode();
     void averagesWhenShrinking();
@@ -196,26 +196,35 @@ void TestPicBox::showsTheBackgroundThroughTransparentPng()
     QCOMPARE(firstOtherPixel(image, {0, 16, 24, 8}, qRgb(240, 240, 240)), QString());
 }
 
-// A half-transparent picture costs its decoded image and what is drawn of
-// it, nothing more at its full size.
-void TestPicBox::holdsThePictureAndWhatItDrawsOnly_data()
+// A shown still keeps what the box draws of it and nothing at its full size,
+// also after paints.
+void TestPicBox::holdsWhatItDrawsOnly_data()
 {
     QTest::addColumn<PicBox::DisplayMode>("mode");
+    QTest::addColumn<QSize>("picture");
     QTest::addColumn<QList<QSize>>("held");
 
-    QTest::newRow("stretched") << PicBox::DisplayMode::Stretched << QList<QSize>{{300, 200}, {24, 24}};
-    QTest::newRow("natural size") << PicBox::DisplayMode::NaturalSize << QList<QSize>{{300, 200}};
+    QTest::newRow("stretched, larger") << PicBox::DisplayMode::Stretched << QSize(300, 200) << QList<QSize>{{24, 24}};
+    QTest::newRow("stretched, smaller") << PicBox::DisplayMode::Stretched << QSize(10, 8) << QList<QSize>{{24, 24}};
+    QTest::newRow("natural size, larger") << PicBox::DisplayMode::NaturalSize << QSize(300, 200)
+                                          << QList<QSize>{{24, 24}};
+    QTest::newRow("natural size, wider") << PicBox::DisplayMode::NaturalSize << QSize(300, 8) << QList<QSize>{{24, 8}};
+    QTest::newRow("natural size, smaller") << PicBox::DisplayMode::NaturalSize << QSize(10, 8)
+                                           << QList<QSize>{{10, 8}};
 }
 
-void TestPicBox::holdsThePictureAndWhatItDrawsOnly()
+void TestPicBox::holdsWhatItDrawsOnly()
 {
     QFETCH(PicBox::DisplayMode, mode);
+    QFETCH(QSize, picture);
     QFETCH(QList<QSize>, held);
 
     PicBox box;
     box.resize(24, 24);
     box.setDisplayMode(mode);
-    box.setPicture(fixtures::encodeRgbaPng(300, 200, [](int x, int) { return std::uint32_t(x) << 24 | 0xff0000u; }));
+    box.setPicture(fixtures::encodeRgbaPng(picture.width(), picture.height(),
+                                           [](int x, int) { return std::uint32_t(x) << 24 | 0xff0000u; }));
+    (void)shown(box);
     (void)shown(box);
     QCOMPARE(box.heldImageSizes(), held);
 }
@@ -298,11 +307,11 @@ void TestPicBox::decodesForWhatItDraws()
     PicBox box;
     box.resize(24, 25);
     QCOMPARE(box.drawingTarget().background, qRgb(1, 2, 3));
-    QCOMPARE(box.drawingTarget().coverWidth, 0);
-    QCOMPARE(box.drawingTarget().coverHeight, 0);
+    QCOMPARE(box.drawingTarget().boxWidth, 24);
+    QCOMPARE(box.drawingTarget().boxHeight, 25);
+    QCOMPARE(box.drawingTarget().fit, pictures::Fit::NaturalSize);
     box.setDisplayMode(PicBox::DisplayMode::Stretched);
-    QCOMPARE(box.drawingTarget().coverWidth, 24);
-    QCOMPARE(box.drawingTarget().coverHeight, 25);
+    QCOMPARE(box.drawingTarget().fit, pictures::Fit::Stretched);
 }
 
 // Between two pictures the box shows the old one, never an empty square.

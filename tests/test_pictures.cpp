@@ -24,7 +24,7 @@ using pictures::PictureFormat;
 using pictures::Refusal;
 
 Q_DECLARE_METATYPE(fixtures::JpegKind)
-using StillDecoderPointer = std::optional<pictures::Image> (*)(pictures::Bytes);
+using StillDecoderPointer = pictures::Result<pictures::Image> (*)(pictures::Bytes);
 Q_DECLARE_METATYPE(StillDecoderPointer)
 Q_DECLARE_METATYPE(pictures::Refusal)
 
@@ -669,11 +669,11 @@ void TestPictures::rejectsBadBytes_data()
     QTest::newRow("5 bytes") << hex("89504e470d") << Refusal::NotAPicture;
     QTest::newRow("text file") << QByteArray("A plain text file, long enough to be recognised.\n")
                                << Refusal::NotAPicture;
-    QTest::newRow("png cut after 100 bytes") << pngBytes.left(100) << Refusal::NotAPicture;
-    QTest::newRow("png signature only") << pngBytes.left(8) << Refusal::NotAPicture;
+    QTest::newRow("png cut after 100 bytes") << pngBytes.left(100) << Refusal::CutShort;
+    QTest::newRow("png signature only") << pngBytes.left(8) << Refusal::CutShort;
     QTest::newRow("png with a bad header crc") << badCrc << Refusal::NotAPicture;
-    QTest::newRow("png wider than 16384") << fixtures::pngHeaderOnly(16385, 1) << Refusal::NotAPicture;
-    QTest::newRow("png of more than 64 megapixels") << fixtures::pngHeaderOnly(16384, 4097) << Refusal::NotAPicture;
+    QTest::newRow("png wider than 16384") << fixtures::pngHeaderOnly(16385, 1) << Refusal::CutShort;
+    QTest::newRow("png of more than 64 megapixels") << fixtures::pngHeaderOnly(16384, 4097) << Refusal::CutShort;
     // libpng reads a header up to the start of the data: the size is then
     // known and refused, whatever the data would be.
     const QByteArray dataStart("\0\0\0\0IDAT", 8);
@@ -681,9 +681,9 @@ void TestPictures::rejectsBadBytes_data()
         << fixtures::pngHeaderOnly(16385, 1) + dataStart << Refusal::TooLarge;
     QTest::newRow("png of more than 64 megapixels, data following")
         << fixtures::pngHeaderOnly(16384, 4097) + dataStart << Refusal::TooLarge;
-    QTest::newRow("png header without data") << fixtures::pngHeaderOnly(4, 4) << Refusal::NotAPicture;
-    QTest::newRow("jpeg cut inside its header") << jpeg.left(40) << Refusal::NotAPicture;
-    QTest::newRow("jpeg start marker and garbage") << hex("ffd8000102030405060708090a") << Refusal::NotAPicture;
+    QTest::newRow("png header without data") << fixtures::pngHeaderOnly(4, 4) << Refusal::CutShort;
+    QTest::newRow("jpeg cut inside its header") << jpeg.left(40) << Refusal::CutShort;
+    QTest::newRow("jpeg start marker and garbage") << hex("ffd8000102030405060708090a") << Refusal::CutShort;
     QTest::newRow("jpeg wider than 16384") << jpegTooWide << Refusal::TooLarge;
     QTest::newRow("jpeg with two components")
         << fixtures::encodeJpeg(fixtures::JpegKind::TwoComponents, 16, 16, grey) << Refusal::NotAPicture;
@@ -696,14 +696,34 @@ void TestPictures::rejectsBadBytes_data()
     badSignature[webpStill.indexOf("VP8 ") + 11] = 0; // the key frame's start code 9d 01 2a
     QByteArray badFrame = webpAnimation;
     badFrame[webpAnimation.lastIndexOf("VP8L") + 8] = 0; // the lossless signature byte 2f
-    QTest::newRow("webp cut in half") << webpStill.left(webpStill.size() / 2) << Refusal::NotAPicture;
-    QTest::newRow("webp one byte short") << webpStill.chopped(1) << Refusal::NotAPicture;
-    QTest::newRow("webp header only") << webpStill.left(12) << Refusal::NotAPicture;
+    QTest::newRow("webp cut in half") << webpStill.left(webpStill.size() / 2) << Refusal::CutShort;
+    QTest::newRow("webp one byte short") << webpStill.chopped(1) << Refusal::CutShort;
+    QTest::newRow("webp header only") << webpStill.left(12) << Refusal::CutShort;
     QTest::newRow("webp with a broken start code") << badSignature << Refusal::NotAPicture;
     QTest::newRow("webp with an unknown chunk only")
         << QByteArray("RIFF\x0c\0\0\0WEBPXXXX\0\0\0\0", 20) << Refusal::NotAPicture;
-    QTest::newRow("animated webp one byte short") << webpAnimation.chopped(1) << Refusal::NotAPicture;
+    QTest::newRow("animated webp one byte short") << webpAnimation.chopped(1) << Refusal::CutShort;
     QTest::newRow("animated webp with a broken frame") << badFrame << Refusal::NotAPicture;
+
+    // A 1 x 1 screen without a global table, then a frame.
+    const QByteArray gifHead = hex("474946383961010001000000");
+    QTest::newRow("gif descriptor cut after its separator") << gifHead + hex("002c00") << Refusal::CutShort;
+    QTest::newRow("gif frame wider than 16384")
+        << gifHead + hex("002c0000000001400100000200") << Refusal::TooLarge;
+    QTest::newRow("gif screen wider than 16384") << hex("474946383961014001000000002c") + QByteArray(16, '\0')
+                                                 << Refusal::TooLarge;
+    QTest::newRow("gif header and trailer") << gifHead + hex("003b") << Refusal::NotAPicture;
+    QTest::newRow("bitmap cut inside its rows")
+        << hex("424d00000000000000003600000028000000100000001000000001001800000000000000000000000000000000000000000000000000")
+           + QByteArray(100, '\x7f')
+        << Refusal::CutShort;
+    QTest::newRow("bitmap wider than 16384")
+        << hex("424d00000000000000003600000028000000014000000100000001001800000000000000000000000000000000000000000000000000")
+        << Refusal::TooLarge;
+    QTest::newRow("icon whose entry lies past the end")
+        << hex("0000010001002020000001002000a8100000160000000000") << Refusal::CutShort;
+    QTest::newRow("pcx of 2 colours, rows missing")
+        << hex("0a0301010000000007000700") + QByteArray(116, '\0') << Refusal::NotAPicture;
 }
 
 void TestPictures::rejectsBadBytes()
@@ -711,11 +731,10 @@ void TestPictures::rejectsBadBytes()
     QFETCH(QByteArray, bytes);
     QFETCH(Refusal, refusal);
     StderrCapture capture;
-    auto why = Refusal(-1);
-    const auto decoded = pictures::decodePicture(bytesOf(bytes), {}, &why);
+    const auto decoded = pictures::decodePicture(bytesOf(bytes), {});
     const QByteArray printed = capture.text();
     QVERIFY(!decoded);
-    QCOMPARE(why, refusal);
+    QCOMPARE(decoded.refusal(), refusal);
     QCOMPARE(printed, QByteArray());
 }
 

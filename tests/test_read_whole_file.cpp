@@ -3,7 +3,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "card_editing/read_whole_file.h"
-#include "card_window/pictures/file_end.h"
 #include "card_window/pictures/picture.h"
 #include "card_window/pictures/size_caps.h"
 #include "tests/gif_fixtures.h"
@@ -26,6 +25,9 @@
 #include <unistd.h>
 
 using card_editing::readWholeFile;
+using card_editing::Unread;
+
+Q_DECLARE_METATYPE(card_editing::Unread)
 
 namespace {
 
@@ -220,36 +222,51 @@ void TestReadWholeFile::readsOnlyWholeRegularFiles_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<qint64>("requested");
+    QTest::addColumn<Unread>("why"); // when no bytes are given
 
-    QTest::newRow("PNG") << m_dir.filePath(u"picture.png"_qs) << pngBytes() << qint64(pngBytes().size());
-    QTest::newRow("JPEG") << m_dir.filePath(u"picture.jpg"_qs) << jpegBytes() << qint64(jpegBytes().size());
-    QTest::newRow("GIF") << m_dir.filePath(u"picture.gif"_qs) << gifBytes() << qint64(gifBytes().size());
+    QTest::newRow("PNG") << m_dir.filePath(u"picture.png"_qs) << pngBytes() << qint64(pngBytes().size())
+        << Unread::NotAPicture;
+    QTest::newRow("JPEG") << m_dir.filePath(u"picture.jpg"_qs) << jpegBytes() << qint64(jpegBytes().size())
+        << Unread::NotAPicture;
+    QTest::newRow("GIF") << m_dir.filePath(u"picture.gif"_qs) << gifBytes() << qint64(gifBytes().size())
+        << Unread::NotAPicture;
     // Only the bytes the recognition rules look at are asked for.
     QTest::newRow("file that is no picture")
-        << m_dir.filePath(u"normal.bin"_qs) << QByteArray() << qint64(pictures::kRecognitionBytes);
+        << m_dir.filePath(u"normal.bin"_qs) << QByteArray() << qint64(pictures::kRecognitionBytes)
+        << Unread::NotAPicture;
     QTest::newRow("largest file that is no picture")
-        << m_dir.filePath(u"large.bin"_qs) << QByteArray() << qint64(pictures::kRecognitionBytes);
+        << m_dir.filePath(u"large.bin"_qs) << QByteArray() << qint64(pictures::kRecognitionBytes)
+        << Unread::NotAPicture;
     // WebP is told by its first 12 bytes, so they are all asked for first.
-    QTest::newRow("WebP") << m_dir.filePath(u"picture.webp"_qs) << webpStart() << qint64(webpStart().size());
-    QTest::newRow("zero-byte file") << m_dir.filePath(u"zero.bin"_qs) << QByteArray() << qint64(0);
-    QTest::newRow("missing file") << m_dir.filePath(u"missing.bin"_qs) << QByteArray() << qint64(0);
-    QTest::newRow("missing folder") << m_dir.filePath(u"missing/normal.bin"_qs) << QByteArray() << qint64(0);
-    QTest::newRow("file used as a folder") << m_dir.filePath(u"normal.bin/"_qs) << QByteArray() << qint64(0);
-    QTest::newRow("directory") << m_dir.filePath(u"folder"_qs) << QByteArray() << qint64(0);
-    QTest::newRow("directory with separator") << m_dir.path() + u'/' << QByteArray() << qint64(0);
+    QTest::newRow("WebP") << m_dir.filePath(u"picture.webp"_qs) << webpStart() << qint64(webpStart().size())
+        << Unread::NotAPicture;
+    QTest::newRow("zero-byte file") << m_dir.filePath(u"zero.bin"_qs) << QByteArray() << qint64(0)
+        << Unread::NotAPicture;
+    QTest::newRow("missing file") << m_dir.filePath(u"missing.bin"_qs) << QByteArray() << qint64(0)
+        << Unread::NoSuchFile;
+    QTest::newRow("missing folder") << m_dir.filePath(u"missing/normal.bin"_qs) << QByteArray() << qint64(0)
+        << Unread::NoSuchFile;
+    QTest::newRow("file used as a folder") << m_dir.filePath(u"normal.bin/"_qs) << QByteArray() << qint64(0)
+        << Unread::NoSuchFile;
+    QTest::newRow("directory") << m_dir.filePath(u"folder"_qs) << QByteArray() << qint64(0) << Unread::NoSuchFile;
+    QTest::newRow("directory with separator") << m_dir.path() + u'/' << QByteArray() << qint64(0) << Unread::NoSuchFile;
     // Permission bits do not stop root, so root gets a file the kernel
     // refuses to let anyone read instead.
     QTest::newRow("unreadable file")
         << (::geteuid() == 0 ? u"/proc/sys/vm/drop_caches"_qs : m_dir.filePath(u"unreadable.bin"_qs))
-        << QByteArray() << qint64(0);
-    QTest::newRow("FIFO without a writer") << m_dir.filePath(u"fifo"_qs) << QByteArray() << qint64(0);
-    QTest::newRow("socket") << m_dir.filePath(u"socket"_qs) << QByteArray() << qint64(0);
-    QTest::newRow("/dev/zero through ..") << climbTo(u"/dev/zero"_qs) << QByteArray() << qint64(0);
+        << QByteArray() << qint64(0) << Unread::NoSuchFile;
+    QTest::newRow("FIFO without a writer") << m_dir.filePath(u"fifo"_qs) << QByteArray() << qint64(0)
+        << Unread::NoSuchFile;
+    QTest::newRow("socket") << m_dir.filePath(u"socket"_qs) << QByteArray() << qint64(0) << Unread::NoSuchFile;
+    QTest::newRow("/dev/zero through ..") << climbTo(u"/dev/zero"_qs) << QByteArray() << qint64(0)
+        << Unread::NoSuchFile;
     QTest::newRow("PNG past the largest picture file") << m_dir.filePath(u"too large.png"_qs) << QByteArray()
-                                                        << qint64(0);
-    QTest::newRow("2 GiB file") << m_dir.filePath(u"huge.bin"_qs) << QByteArray() << qint64(0);
-    QTest::newRow("zero inside the name") << m_dir.filePath(u"normal.bin\0.txt"_qs) << QByteArray() << qint64(0);
-    QTest::newRow("empty path") << QString() << QByteArray() << qint64(0);
+                                                        << qint64(pictures::kRecognitionBytes) << Unread::TooLarge;
+    QTest::newRow("2 GiB file") << m_dir.filePath(u"huge.bin"_qs) << QByteArray() << qint64(pictures::kRecognitionBytes)
+        << Unread::NotAPicture;
+    QTest::newRow("zero inside the name") << m_dir.filePath(u"normal.bin\0.txt"_qs) << QByteArray() << qint64(0)
+        << Unread::NoSuchFile;
+    QTest::newRow("empty path") << QString() << QByteArray() << qint64(0) << Unread::NoSuchFile;
 }
 
 void TestReadWholeFile::readsOnlyWholeRegularFiles()
@@ -257,18 +274,23 @@ void TestReadWholeFile::readsOnlyWholeRegularFiles()
     QFETCH(QString, path);
     QFETCH(QByteArray, expected);
     QFETCH(qint64, requested);
+    QFETCH(Unread, why);
 
     // Read on a thread so that a blocked open fails the row instead of
     // hanging the suite; opening the FIFO for writing releases such a reader.
     ReadCounter counter;
-    std::future<QByteArray> read = std::async(std::launch::async, [path] { return readWholeFile(QFile::encodeName(path)); });
+    std::future<card_editing::FileBytes> read =
+        std::async(std::launch::async, [path] { return readWholeFile(QFile::encodeName(path)); });
     if (read.wait_for(kAtOnce) == std::future_status::timeout) {
         const int writer = ::open(QFile::encodeName(m_dir.filePath(u"fifo"_qs)).constData(), O_WRONLY | O_NONBLOCK);
         if (writer >= 0)
             ::close(writer);
         QFAIL("the read did not return at once");
     }
-    QCOMPARE(read.get(), expected);
+    const card_editing::FileBytes file = read.get();
+    QCOMPARE(file.bytes, expected);
+    if (expected.isEmpty())
+        QCOMPARE(file.why, why);
     QCOMPARE(counter.requested(), requested);
 }
 
@@ -302,7 +324,7 @@ void TestReadWholeFile::readsNoFurtherThanThePicture()
     makeSparse(name, picture, fileSize);
 
     ReadCounter counter;
-    const QByteArray read = readWholeFile(QFile::encodeName(m_dir.filePath(name)));
+    const QByteArray read = readWholeFile(QFile::encodeName(m_dir.filePath(name))).bytes;
     QVERIFY(QFile::remove(m_dir.filePath(name)));
     QCOMPARE(read.size(), picture.size());
     QVERIFY(read == picture);

@@ -8,6 +8,7 @@
 // libwebp's own composition.
 
 #include "card_window/pic_box.h"
+#include "card_window/pictures/decoders.h"
 #include "card_window/pictures/webp.h"
 #include "card_window/pictures/webp_player.h"
 #include "tests/decoder_test_support.h"
@@ -46,9 +47,9 @@ int largestChannelDifference(std::uint32_t a, std::uint32_t b)
     return largest;
 }
 
-std::optional<pictures::WebpPicture> decode(const webp_fixtures::Bytes &bytes)
+pictures::Result<std::shared_ptr<const pictures::WebpAnimation>> decode(const webp_fixtures::Bytes &bytes)
 {
-    return pictures::decodeWebp({bytes.data(), bytes.size()});
+    return pictures::readWebpAnimation({bytes.data(), bytes.size()});
 }
 
 constexpr std::uint32_t kBackground = 0xfff0f0f0u;
@@ -103,8 +104,7 @@ void TestWebpDecoder::decodesStills()
     QCOMPARE(pictures::recognizeFormat(span(bytes)), pictures::PictureFormat::Webp);
     const auto picture = pictures::decodeWebp(span(bytes));
     QVERIFY(picture);
-    QVERIFY(!picture->animation);
-    const pictures::Image &image = picture->still;
+    const pictures::Image &image = *picture;
     QCOMPARE(image.width, width);
     QCOMPARE(image.height, height);
     for (qsizetype i = 0; i < pixels.size(); ++i) {
@@ -147,9 +147,9 @@ void TestWebpDecoder::readsAnAnimation()
     QVERIFY(picture->animation);
     QCOMPARE(picture->animation->canvas().width, 10);
     QCOMPARE(picture->animation->canvas().height, 6);
-    const auto webp = pictures::decodeWebp({bytes.data(), bytes.size()});
-    QVERIFY(webp && webp->animation);
-    const auto &frames = webp->animation->frames;
+    const auto webp = pictures::readWebpAnimation({bytes.data(), bytes.size()});
+    QVERIFY(webp);
+    const auto &frames = (*webp)->frames;
     QCOMPARE(frames.size(), std::size_t(3));
     const auto described = [](const pictures::WebpFrame &frame) {
         return QList<int>{frame.area.left, frame.area.top, frame.area.width, frame.area.height, frame.duration,
@@ -173,8 +173,8 @@ void TestWebpDecoder::playsFramesInOrderWithTheirDurations()
         frames.push_back(webp_fixtures::solidFrame(0, 0, 4, 4, colours[i], durations[i]));
     const webp_fixtures::Bytes bytes = webp_fixtures::animationFile(4, 4, frames, 1);
     const auto picture = decode(bytes);
-    QVERIFY(picture && picture->animation);
-    auto player = pictures::WebpPlayer::create(picture->animation, kBackground);
+    QVERIFY(picture);
+    auto player = pictures::WebpPlayer::create(*picture, kBackground);
     QVERIFY(player);
 
     const std::vector<int> expectedDelays = {120, 100, 40, 1000, 100, 11};
@@ -202,8 +202,8 @@ void TestWebpDecoder::composesOffsetsBlendingAndDisposal()
         webp_fixtures::solidFrame(6, 6, 2, 2, 0xffffffffu, 100)};
     const webp_fixtures::Bytes bytes = webp_fixtures::animationFile(8, 8, frames);
     const auto picture = decode(bytes);
-    QVERIFY(picture && picture->animation);
-    auto player = pictures::WebpPlayer::create(picture->animation, kBackground);
+    QVERIFY(picture);
+    auto player = pictures::WebpPlayer::create(*picture, kBackground);
     QVERIFY(player);
     const auto at = [&](int x, int y) { return player->canvas().pixel(x, y); };
 
@@ -279,8 +279,8 @@ void TestWebpDecoder::composesAsLibwebpDoes()
     QFETCH(QByteArray, bytes);
 
     const auto picture = decode({bytes.begin(), bytes.end()});
-    QVERIFY(picture && picture->animation);
-    auto player = pictures::WebpPlayer::create(picture->animation, kBackground);
+    QVERIFY(picture);
+    auto player = pictures::WebpPlayer::create(*picture, kBackground);
     QVERIFY(player);
 
     WebPAnimDecoderOptions options;
@@ -290,7 +290,7 @@ void TestWebpDecoder::composesAsLibwebpDoes()
     const std::unique_ptr<WebPAnimDecoder, decltype(&WebPAnimDecoderDelete)> reference(
         WebPAnimDecoderNew(&data, &options), WebPAnimDecoderDelete);
     QVERIFY(reference);
-    const std::size_t frames = picture->animation->frames.size();
+    const std::size_t frames = (*picture)->frames.size();
     for (std::size_t frame = 0; frame < frames; ++frame) {
         std::uint8_t *composed = nullptr;
         int timestamp = 0;

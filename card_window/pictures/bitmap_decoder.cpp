@@ -47,12 +47,29 @@
 
 namespace pictures {
 
-std::optional<Image> decodeBitmap(Bytes bytes)
+Result<Image> decodeBitmap(Bytes bytes)
 {
     auto decoded = dib::decode(bytes, dib::Container::BitmapFile);
     if (!decoded)
-        return std::nullopt;
+        return decoded.refusal();
     return std::move(decoded->image);
 }
+
+namespace {
+
+bool isBitmap(Bytes first)
+{
+    return first[0] == 'B' && first[1] == 'M';
+}
+
+Result<DecodedPicture> decode(Bytes bytes, const DrawingTarget &)
+{
+    return stillPicture(decodeBitmap(bytes));
+}
+
+} // namespace
+
+// A bitmap is opaque but where an alpha mask of its bit fields says otherwise.
+const Codec kBitmapCodec{PictureFormat::Bitmap, isBitmap, dib::bitmapFileEnd, Compositing::Blend, decode};
 
 } // namespace pictures

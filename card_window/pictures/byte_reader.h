@@ -6,105 +6,96 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 
 namespace pictures {
 
 using Bytes = std::span<const std::uint8_t>;
 
-// Reads little-endian values from a byte span; a read past the end yields
-// nothing and leaves the position unchanged.
+enum class Endian { Little, Big };
+
+// Reads values from a byte span. A read past the end fails, and the failure
+// sticks: every later read fails too and yields 0 or no bytes, and the
+// position stays where the first failure left it. A decoder reads a whole
+// header and checks ok() once; a value read after a failed one is never
+// mistaken for data.
 class ByteReader {
 public:
-    explicit ByteReader(Bytes bytes, std::size_t position = 0) : m_bytes(bytes), m_position(position) {}
+    explicit ByteReader(Bytes bytes, Endian endian = Endian::Little) : m_bytes(bytes), m_endian(endian) {}
 
+    // No read has failed so far.
+    bool ok() const { return !m_failed; }
+    // After a failure, how many bytes the span would have needed for the
+    // first failed read to succeed.
+    std::uint64_t needed() const { return m_needed; }
     std::size_t position() const { return m_position; }
-    std::size_t remaining() const { return m_position < m_bytes.size() ? m_bytes.size() - m_position : 0; }
+    std::size_t remaining() const { return m_failed ? 0 : m_bytes.size() - m_position; }
     bool atEnd() const { return remaining() == 0; }
 
-    bool seek(std::size_t position)
+    void seek(std::uint64_t position)
     {
         if (position > m_bytes.size())
-            return false;
-        m_position = position;
-        return true;
+            fail(position);
+        else if (!m_failed)
+            m_position = std::size_t(position);
     }
 
-    bool skip(std::size_t count)
-    {
-        if (count > remaining())
-            return false;
-        m_position += count;
-        return true;
-    }
+    void skip(std::uint64_t count) { take(count); }
 
-    std::optional<std::uint8_t> u8()
-    {
-        if (remaining() < 1)
-            return std::nullopt;
-        return m_bytes[m_position++];
-    }
+    std::uint8_t u8() { return std::uint8_t(number(1)); }
+    std::uint16_t u16() { return std::uint16_t(number(2)); }
+    std::uint32_t u32() { return std::uint32_t(number(4)); }
+    std::int32_t i32() { return std::int32_t(u32()); }
 
-    std::optional<std::uint16_t> u16()
+    // The next count bytes, consumed; none once a read has failed.
+    Bytes take(std::uint64_t count)
     {
-        if (remaining() < 2)
-            return std::nullopt;
-        const auto value = std::uint16_t(m_bytes[m_position] | (m_bytes[m_position + 1] << 8));
-        m_position += 2;
-        return value;
-    }
-
-    std::optional<std::uint32_t> u32()
-    {
-        if (remaining() < 4)
-            return std::nullopt;
-        const auto value = std::uint32_t(m_bytes[m_position]) | (std::uint32_t(m_bytes[m_position + 1]) << 8)
-            | (std::uint32_t(m_bytes[m_position + 2]) << 16) | (std::uint32_t(m_bytes[m_position + 3]) << 24);
-        m_position += 4;
-        return value;
-    }
-
-    std::optional<std::int32_t> i32()
-    {
-        const auto value = u32();
-        if (!value)
-            return std::nullopt;
-        return std::int32_t(*value);
-    }
-
-    // The count bytes at offset, counted from the start of the span, without
-    // moving; nothing when any of them lies past the end. Offsets and counts
-    // come straight from file headers, so offset + count is never formed
-    // where it could wrap around.
-    std::optional<Bytes> at(std::uint64_t offset, std::uint64_t count) const
-    {
-        if (offset > m_bytes.size() || count > m_bytes.size() - offset)
-            return std::nullopt;
-        return m_bytes.subspan(std::size_t(offset), std::size_t(count));
-    }
-
-    // Everything from offset to the end, or nothing when offset lies past it.
-    std::optional<Bytes> from(std::uint64_t offset) const
-    {
-        if (offset > m_bytes.size())
-            return std::nullopt;
-        return m_bytes.subspan(std::size_t(offset));
-    }
-
-    // The next count bytes, consumed.
-    std::optional<Bytes> take(std::size_t count)
-    {
-        if (count > remaining())
-            return std::nullopt;
-        const Bytes span = m_bytes.subspan(m_position, count);
-        m_position += count;
+        if (count > remaining()) {
+            fail(std::uint64_t(m_position) + count);
+            return {};
+        }
+        const Bytes span = m_bytes.subspan(m_position, std::size_t(count));
+        m_position += std::size_t(count);
         return span;
     }
 
+    // The count bytes at offset, counted from the start of the span, without
+    // moving; a range past the end fails like any read. Offsets and counts
+    // come straight from file headers, so offset + count is never formed
+    // where it could wrap around.
+    Bytes at(std::uint64_t offset, std::uint64_t count)
+    {
+        if (m_failed || offset > m_bytes.size() || count > m_bytes.size() - offset) {
+            fail(offset + count);
+            return {};
+        }
+        return m_bytes.subspan(std::size_t(offset), std::size_t(count));
+    }
+
 private:
+    void fail(std::uint64_t needed)
+    {
+        if (!m_failed)
+            m_needed = needed;
+        m_failed = true;
+    }
+
+    std::uint32_t number(std::size_t size)
+    {
+        const Bytes bytes = take(size);
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const std::size_t shift = 8 * (m_endian == Endian::Little ? i : bytes.size() - 1 - i);
+            value |= std::uint32_t(bytes[i]) << shift;
+        }
+        return value;
+    }
+
     Bytes m_bytes;
-    std::size_t m_position;
+    Endian m_endian;
+    std::size_t m_position = 0;
+    bool m_failed = false;
+    std::uint64_t m_needed = 0;
 };
 
 } // namespace pictures

@@ -17,13 +17,33 @@ struct MinimumSize {
     int height = std::numeric_limits<int>::max();
 };
 
-// Each decoder is a pure function of the bytes: a decoded image, or nothing.
-std::optional<Image> decodePng(Bytes bytes);
+// Each decoder is a pure function of the bytes: a decoded image, or why not.
+Result<Image> decodePng(Bytes bytes);
 // At full size by default; given a minimum size, at the smallest DCT scale
 // (1/2, 1/4, 1/8) whose picture still covers it.
-std::optional<Image> decodeJpeg(Bytes bytes, MinimumSize minimum = {});
-std::optional<Image> decodeBitmap(Bytes bytes);
-std::optional<Image> decodeIcon(Bytes bytes); // icon and cursor files
-std::optional<Image> decodePcx(Bytes bytes);
+Result<Image> decodeJpeg(Bytes bytes, MinimumSize minimum = {});
+Result<Image> decodeBitmap(Bytes bytes);
+Result<Image> decodeIcon(Bytes bytes); // icon and cursor files
+Result<Image> decodePcx(Bytes bytes);
+Result<Image> decodeWebp(Bytes bytes); // a still WebP
+
+// The rows of the codec table, each in its format's file.
+extern const Codec kBitmapCodec;
+extern const Codec kJpegCodec;
+extern const Codec kPngCodec;
+extern const Codec kIconCodec;
+extern const Codec kCursorCodec;
+extern const Codec kGifCodec;
+extern const Codec kPcx256Codec;
+extern const Codec kPcx2Codec;
+extern const Codec kWebpCodec;
+
+// A decoded still as a codec returns it.
+inline Result<DecodedPicture> stillPicture(Result<Image> image)
+{
+    if (!image)
+        return image.refusal();
+    return DecodedPicture{PictureFormat::Png, std::move(*image), nullptr};
+}
 
 } // namespace pictures

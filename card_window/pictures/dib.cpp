@@ -44,21 +44,14 @@ std::optional<ChannelMasks> readMasks(ByteReader &reader, std::uint32_t headerSi
     if (headerSize != kInfoHeaderSize && headerSize < fieldsInHeader)
         return std::nullopt;
     ChannelMasks masks;
-    const auto red = reader.u32();
-    const auto green = reader.u32();
-    const auto blue = reader.u32();
-    if (!red || !green || !blue)
-        return std::nullopt;
-    masks.red = *red;
-    masks.green = *green;
-    masks.blue = *blue;
+    masks.red = reader.u32();
+    masks.green = reader.u32();
+    masks.blue = reader.u32();
     // A V3 or longer header holds an alpha mask even for plain bit fields.
-    if (withAlpha || headerSize >= kV3HeaderSize) {
-        const auto alpha = reader.u32();
-        if (!alpha)
-            return std::nullopt;
-        masks.alpha = *alpha;
-    }
+    if (withAlpha || headerSize >= kV3HeaderSize)
+        masks.alpha = reader.u32();
+    if (!reader.ok())
+        return std::nullopt;
     if (headerSize == kInfoHeaderSize)
         extent += withAlpha ? 16 : 12;
     return masks;
@@ -131,18 +124,18 @@ struct Palette {
 // blue, green, red and a reserved byte stored from start on, of which the first
 // 2^bits are kept; an empty palette for more bits; nothing when the table
 // does not fit in the data.
-std::optional<Palette> readColorTable(const ByteReader &reader, std::int64_t start, const InfoHeader &header)
+std::optional<Palette> readColorTable(ByteReader &reader, std::int64_t start, const InfoHeader &header)
 {
     Palette palette;
     if (header.bitCount > 8)
         return palette;
     const std::int64_t entries = colorTableEntries(header);
-    const auto table = reader.at(std::uint64_t(start), std::uint64_t(entries) * 4);
-    if (!table)
+    const Bytes table = reader.at(std::uint64_t(start), std::uint64_t(entries) * 4);
+    if (!reader.ok())
         return std::nullopt;
     const std::int64_t count = std::min<std::int64_t>(entries, std::int64_t(1) << header.bitCount);
     for (std::int64_t i = 0; i < count; ++i) {
-        const std::uint8_t *entry = table->data() + i * 4;
+        const std::uint8_t *entry = table.data() + i * 4;
         palette.colours[std::size_t(i)] =
             0xff000000u | (std::uint32_t(entry[2]) << 16) | (std::uint32_t(entry[1]) << 8) | entry[0];
     }
@@ -397,16 +390,15 @@ struct FileHeaders {
 
 std::optional<FileHeaders> readFileHeaders(ByteReader &reader)
 {
-    const auto magic = reader.u16();
-    if (!magic || *magic != kBitmapMagic || !reader.skip(8))
-        return std::nullopt;
-    const auto dataOffset = reader.u32();
-    if (!dataOffset)
+    const std::uint16_t magic = reader.u16();
+    reader.skip(8);
+    const std::uint32_t dataOffset = reader.u32();
+    if (!reader.ok() || magic != kBitmapMagic)
         return std::nullopt;
     const auto header = readInfoHeader(reader);
     if (!header)
         return std::nullopt;
-    return FileHeaders{*header, *dataOffset};
+    return FileHeaders{*header, dataOffset};
 }
 
 } // namespace
@@ -414,28 +406,19 @@ std::optional<FileHeaders> readFileHeaders(ByteReader &reader)
 std::optional<InfoHeader> readInfoHeader(ByteReader &reader)
 {
     InfoHeader header;
-    const auto headerSize = reader.u32();
-    const auto width = reader.i32();
-    const auto height = reader.i32();
-    const auto planes = reader.u16();
-    const auto bitCount = reader.u16();
-    const auto compression = reader.u32();
-    if (!headerSize || !width || !height || !planes || !bitCount || !compression || *headerSize < kInfoHeaderSize)
-        return std::nullopt;
+    header.headerSize = reader.u32();
+    header.width = reader.i32();
+    header.height = reader.i32();
+    header.planes = reader.u16();
+    header.bitCount = reader.u16();
+    header.compression = reader.u32();
     // imageSize and the two densities: never read, see the header layout.
-    if (!reader.skip(12))
+    reader.skip(12);
+    header.colorsUsed = reader.u32();
+    reader.skip(4);
+    if (!reader.ok() || header.headerSize < kInfoHeaderSize)
         return std::nullopt;
-    const auto colorsUsed = reader.u32();
-    if (!colorsUsed || !reader.skip(4))
-        return std::nullopt;
-    header.headerSize = *headerSize;
-    header.width = *width;
-    header.height = *height;
-    header.planes = *planes;
-    header.bitCount = *bitCount;
-    header.compression = *compression;
-    header.colorsUsed = *colorsUsed;
-    header.extent = *headerSize;
+    header.extent = header.headerSize;
     if (hasBitFields(header.compression)) {
         header.masks = readMasks(reader, header.headerSize, header.compression, header.extent);
         if (!header.masks)
@@ -450,7 +433,7 @@ std::int64_t rowStride(std::int64_t width, int bitsPerPixel)
     return (width * bitsPerPixel + 31) / 32 * 4;
 }
 
-std::optional<Decoded> decode(Bytes bytes, Container container)
+Result<Decoded> decode(Bytes bytes, Container container)
 {
     ByteReader reader(bytes);
     std::optional<InfoHeader> header;
@@ -466,61 +449,64 @@ std::optional<Decoded> decode(Bytes bytes, Container container)
         if (header)
             layout = entryLayout(*header);
     }
-    if (!header || !layout || !isDecodable(*header, container) || !fitsSizeCaps(layout->width, layout->height))
-        return std::nullopt;
+    if (!header || !layout || !isDecodable(*header, container))
+        return Refusal::NotAPicture;
+    if (const auto refusal = sizeRefusal(layout->width, layout->height))
+        return *refusal;
 
     const auto rowBytes = checkedMul(rowStride(layout->width, header->bitCount), layout->height);
     if (!rowBytes)
-        return std::nullopt;
-    const auto rows = reader.at(std::uint64_t(layout->rowsStart), std::uint64_t(*rowBytes));
-    if (!rows)
-        return std::nullopt;
+        return Refusal::NotAPicture;
+    const Bytes rows = reader.at(std::uint64_t(layout->rowsStart), std::uint64_t(*rowBytes));
+    if (!reader.ok())
+        return Refusal::NotAPicture;
     Decoded decoded;
     decoded.bitsPerPixel = header->bitCount;
     if (container == Container::IconEntry) {
-        decoded.mask = reader.at(std::uint64_t(layout->rowsStart + *rowBytes),
-                                 std::uint64_t(rowStride(layout->width, 1) * layout->height));
-        if (!decoded.mask && header->bitCount != 32)
-            return std::nullopt;
+        // A reader of its own: a mask that is not there fails nothing else.
+        ByteReader maskReader(bytes);
+        const Bytes mask = maskReader.at(std::uint64_t(layout->rowsStart + *rowBytes),
+                                         std::uint64_t(rowStride(layout->width, 1) * layout->height));
+        if (maskReader.ok())
+            decoded.mask = mask;
+        else if (header->bitCount != 32)
+            return Refusal::NotAPicture;
     }
 
     const auto palette = readColorTable(reader, layout->tableStart, *header);
     if (!palette)
-        return std::nullopt;
+        return Refusal::NotAPicture;
     auto image = allocateImage(layout->width, layout->height);
     if (!image)
-        return std::nullopt;
+        return image.refusal();
     const Alpha alpha = container == Container::IconEntry ? Alpha::FourthByte : Alpha::Opaque;
-    if (!decodeRows(*rows, *header, *palette, layout->bottomUp, alpha, *image))
-        return std::nullopt;
+    if (!decodeRows(rows, *header, *palette, layout->bottomUp, alpha, *image))
+        return Refusal::NotAPicture;
     decoded.image = std::move(*image);
     return decoded;
 }
 
-std::optional<std::int64_t> bitmapFileEnd(Bytes bytes)
+// The headers tell the extent of the rows. Headers that describe no picture
+// give none whatever follows them: the file ends where they do.
+FileEnd bitmapFileEnd(Bytes prefix)
 {
-    if (std::int64_t(bytes.size()) < kBitmapFileHeadersSize)
-        return std::nullopt;
-    ByteReader reader(bytes.first(std::size_t(kBitmapFileHeadersSize)));
-    const auto magic = reader.u16();
-    if (!magic || *magic != kBitmapMagic || !reader.skip(8))
-        return std::nullopt;
-    const auto dataOffset = reader.u32();
-    if (!reader.skip(4))
-        return std::nullopt;
-    const auto width = reader.i32();
-    const auto height = reader.i32();
-    if (!reader.skip(2))
-        return std::nullopt;
-    const auto bitCount = reader.u16();
-    if (!dataOffset || !width || !height || !bitCount)
-        return std::nullopt;
-    const std::int64_t absoluteWidth = *width < 0 ? -std::int64_t(*width) : *width;
-    const std::int64_t absoluteHeight = *height < 0 ? -std::int64_t(*height) : *height;
-    if (!fitsSizeCaps(absoluteWidth, absoluteHeight) || *bitCount > 32)
-        return std::nullopt;
-    const auto rowBytes = checkedMul(rowStride(absoluteWidth, *bitCount), absoluteHeight);
-    return rowBytes ? checkedAdd(*dataOffset, *rowBytes) : std::nullopt;
+    // The file header, the information header's first 40 bytes and at most
+    // four masks after them.
+    constexpr std::int64_t kHeadersAndMasks = kFileHeaderSize + kInfoHeaderSize + 16;
+    ByteReader reader(prefix);
+    const auto headers = readFileHeaders(reader);
+    if (!reader.ok())
+        return fileEndNeeds(kHeadersAndMasks);
+    if (!headers)
+        return fileEndsAt(std::int64_t(prefix.size()));
+    const InfoHeader &header = headers->header;
+    const std::int64_t width = header.width < 0 ? -std::int64_t(header.width) : header.width;
+    const std::int64_t height = header.height < 0 ? -std::int64_t(header.height) : header.height;
+    if (!fitsSizeCaps(width, height) || header.bitCount > 32)
+        return fileEndsAt(std::int64_t(prefix.size()));
+    const auto rowBytes = checkedMul(rowStride(width, header.bitCount), height);
+    const auto end = rowBytes ? checkedAdd(headers->dataOffset, *rowBytes) : std::nullopt;
+    return end ? fileEndsAt(*end) : wholeFile();
 }
 
 } // namespace pictures::dib

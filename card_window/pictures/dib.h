@@ -10,6 +10,7 @@
 
 #include "card_window/pictures/byte_reader.h"
 #include "card_window/pictures/image.h"
+#include "card_window/pictures/picture.h"
 
 #include <array>
 #include <cstdint>
@@ -89,22 +90,17 @@ struct Decoded {
 };
 
 // Reads the header, the colour table or masks, and the rows of the bitmap in
-// bytes. Nothing when the header is malformed or of a kind not decoded (only
-// one plane; 1, 4, 8, 24 or 32 bits uncompressed; 16 or 32 with valid bit
-// fields), the picture breaks the size caps, the table or the rows do not fit
-// in the data, or a pixel names an entry past the stored colour table. An icon
-// entry of fewer than 32 bits must also hold its whole mask: only 32-bit
+// bytes. Not a picture when the header is malformed or of a kind not decoded
+// (only one plane; 1, 4, 8, 24 or 32 bits uncompressed; 16 or 32 with valid
+// bit fields), the table or the rows do not fit in the data, or a pixel names
+// an entry past the stored colour table; too large past the size caps. An
+// icon entry of fewer than 32 bits must also hold its whole mask: only 32-bit
 // entries may do without (see icon_decoder.cpp), and that is known before
 // any pixel memory is allocated.
-std::optional<Decoded> decode(Bytes bytes, Container container);
+Result<Decoded> decode(Bytes bytes, Container container);
 
-// The 14-byte file header and the first 40 bytes of the information header
-// tell where a bitmap file's rows end.
-inline constexpr std::int64_t kBitmapFileHeadersSize = 14 + kInfoHeaderSize;
-
-// The first byte past a bitmap file's rows, from its headers: the most of the
-// file the picture can need. Nothing when fewer than kBitmapFileHeadersSize
-// bytes are given or they describe no picture.
-std::optional<std::int64_t> bitmapFileEnd(Bytes bytes);
+// Where a bitmap file's rows end, from its headers: the most of the file the
+// picture can need.
+FileEnd bitmapFileEnd(Bytes prefix);
 
 } // namespace pictures::dib

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <optional>
 
 namespace pictures {
 
@@ -31,32 +30,28 @@ int exifOrientation(Bytes app1)
     const Bytes tiff = app1.subspan(std::size(kExifHeader));
     if (tiff.size() < 8 || tiff[0] != tiff[1] || (tiff[0] != 'I' && tiff[0] != 'M'))
         return 1;
-    const bool bigEndian = tiff[0] == 'M';
-    const auto number = [&](std::uint64_t offset, int size) -> std::optional<std::uint32_t> {
-        if (offset > tiff.size() || std::uint64_t(size) > tiff.size() - offset)
-            return std::nullopt;
-        std::uint32_t value = 0;
-        for (int i = 0; i < size; ++i)
-            value = value << 8 | tiff[std::size_t(offset) + std::size_t(bigEndian ? i : size - 1 - i)];
-        return value;
-    };
-    const auto firstIfd = number(4, 4);
-    if (number(2, 2) != kTiffMagic || !firstIfd)
+    ByteReader reader(tiff, tiff[0] == 'M' ? Endian::Big : Endian::Little);
+    reader.skip(2);
+    const std::uint16_t magic = reader.u16();
+    const std::uint32_t firstIfd = reader.u32();
+    reader.seek(firstIfd);
+    const std::uint16_t entries = reader.u16();
+    if (!reader.ok() || magic != kTiffMagic)
         return 1;
-    const auto entries = number(*firstIfd, 2);
-    if (!entries)
-        return 1;
-    for (std::uint32_t i = 0; i < *entries; ++i) {
-        const std::uint64_t entry = std::uint64_t(*firstIfd) + 2 + 12 * std::uint64_t(i);
-        const auto tag = number(entry, 2);
-        if (!tag)
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        const std::uint16_t tag = reader.u16();
+        const std::uint16_t type = reader.u16();
+        const std::uint32_t count = reader.u32();
+        const std::uint16_t value = reader.u16();
+        if (!reader.ok())
             return 1;
-        if (*tag != kOrientationTag)
+        if (tag != kOrientationTag) {
+            reader.skip(2);
             continue;
-        const auto value = number(entry + 8, 2);
-        if (number(entry + 2, 2) != kShortType || number(entry + 4, 4) != 1u || !value || *value < 1 || *value > 8)
+        }
+        if (type != kShortType || count != 1 || value < 1 || value > 8)
             return 1;
-        return int(*value);
+        return value;
     }
     return 1;
 }

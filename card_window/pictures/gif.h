@@ -8,16 +8,9 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <vector>
 
 namespace pictures {
-
-// The frames of a GIF together may hold this many bytes of decoded indices,
-// colour tables and bookkeeping; a GIF that needs more is refused, so a small
-// hostile file cannot ask for gigabytes through thousands of large frames.
-inline constexpr std::int64_t kMaxGifFrameBytes = 256 * 1024 * 1024;
 
 // A colour table of up to 256 opaque 0xffRRGGBB colours. Entries past count
 // are opaque black, which is how an index past the table is shown.
@@ -31,10 +24,11 @@ struct GifFrame {
     // whatever lies outside is clipped when the frame is drawn.
     PixelRect area;
     bool interlaced = false;
-    // Colour-table indices in the order they were stored (interlaced frames
-    // keep their pass order). Data that ends early or turns corrupt leaves
-    // fewer than the area's pixels; the pixels not decoded are not drawn.
-    std::vector<std::uint8_t> indices;
+    // Where the frame's image data (its LZW minimum code size and the data
+    // sub-blocks) begins in the bytes it was read from. The data is decoded
+    // each time the frame is drawn; data that ends early or turns corrupt
+    // draws the pixels decoded before.
+    std::size_t dataOffset = 0;
     int palette = 0; // into GifAnimation::palettes
     int disposal = 0;
     bool transparent = false;
@@ -44,6 +38,9 @@ struct GifFrame {
 
 // A GIF as read: the logical screen and its frames in file order.
 struct GifAnimation {
+    // The file's bytes, kept while the GIF plays; empty in a GIF that was
+    // only read.
+    std::vector<std::uint8_t> bytes;
     int screenWidth = 0;
     int screenHeight = 0;
     std::uint32_t screenBackground = 0xff000000u; // background index of the global table
@@ -54,18 +51,21 @@ struct GifAnimation {
     bool endsAfterFirstImage = false;
 };
 
-struct GifPicture {
-    Image still; // a GIF that ends after its first image: that image, opaque, at logical screen size
-    std::shared_ptr<const GifAnimation> animation; // set instead of still for any other GIF
+// Reads the structure of the whole GIF, walking over the image data without
+// decoding it; not a picture when the header, the logical screen or the
+// global colour table does not fit or there is no image at all, too large
+// when the sizes break the caps or the frames' bookkeeping passes
+// kMaxGifFrameBytes.
+Result<GifAnimation> readGif(Bytes bytes);
+
+enum class GifTransparency {
+    Ignored,  // the whole decoded part of the frame is copied (still pictures)
+    ByColour, // pixels of the transparent index's colour are left alone
 };
 
-// Reads the whole GIF; nothing when the header, the logical screen or the
-// global colour table does not fit, the sizes break the caps, or there is no
-// image at all.
-std::optional<GifAnimation> readGif(Bytes bytes);
-
-// A still picture for a GIF that ends after its first image, an animation for
-// any other (even one whose only image is followed by an extension), or nothing.
-std::optional<GifPicture> decodeGif(Bytes bytes);
+// Decodes the frame's image data from bytes, the bytes the GIF was read
+// from, and draws it onto the canvas, clipped to it.
+void drawGifFrame(Image &canvas, const GifAnimation &gif, Bytes bytes, const GifFrame &frame,
+                  GifTransparency transparency);
 
 } // namespace pictures

@@ -4,11 +4,13 @@
 
 #include "card_window/pictures/gif.h"
 
+#include "card_window/pictures/decoders.h"
 #include "card_window/pictures/gif_player.h"
 #include "card_window/pictures/size_caps.h"
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <new>
 
 // Quirks, where this reader parts from the common reading of the format on purpose:
@@ -41,11 +43,8 @@ constexpr std::uint8_t kExtensionIntroducer = 0x21;
 constexpr std::uint8_t kImageSeparator = 0x2c;
 constexpr std::uint8_t kGraphicControlLabel = 0xf9;
 constexpr std::uint8_t kTrailer = 0x3b;
+constexpr std::int64_t kScreenDescriptorEnd = 13;
 
-// Graphic control extension, first data sub-block:
-//   0  packed: bits 2-4 disposal method, bit 0 transparency flag
-//   1  delay in hundredths of a second (u16)
-//   3  transparent colour index
 struct ControlBlock {
     int disposal = 0;
     bool transparent = false;
@@ -53,50 +52,52 @@ struct ControlBlock {
     int delay = 0;
 };
 
-// Reads 3-byte RGB entries into a table; nothing when they do not fit.
-std::optional<GifPalette> readPalette(ByteReader &reader, int count)
+// The number of entries of a colour table whose flag is set in packed.
+int tableEntries(std::uint8_t packed)
 {
-    const auto bytes = reader.take(std::size_t(count) * 3);
-    if (!bytes)
-        return std::nullopt;
+    return packed & 0x80 ? 2 << (packed & 0x07) : 0;
+}
+
+GifPalette readPalette(ByteReader &reader, int count)
+{
+    const Bytes bytes = reader.take(std::size_t(count) * 3);
     GifPalette palette;
     palette.colors.fill(0xff000000u);
+    if (!reader.ok())
+        return palette;
     palette.count = count;
     for (int i = 0; i < count; ++i) {
-        const auto *rgb = bytes->data() + i * 3;
+        const auto *rgb = bytes.data() + i * 3;
         palette.colors[std::size_t(i)] = 0xff000000u | (std::uint32_t(rgb[0]) << 16) | (std::uint32_t(rgb[1]) << 8) | rgb[2];
     }
     return palette;
 }
 
-// A run of data sub-blocks: a size byte, then that many bytes, until a size of 0.
 class SubBlockReader {
 public:
     explicit SubBlockReader(ByteReader &reader) : m_reader(reader) {}
 
-    // The next sub-block, never empty; nothing at the terminator or where the
+    // The next sub-block, never empty; none at the terminator or where the
     // data ends. A block cut short by the end of the data gives what is there.
-    std::optional<Bytes> next()
+    Bytes next()
     {
         if (m_finished)
-            return std::nullopt;
-        const auto size = m_reader.u8();
-        if (!size || *size == 0) {
+            return {};
+        const std::uint8_t size = m_reader.u8();
+        if (!m_reader.ok() || size == 0) {
             m_finished = true;
-            m_truncated = !size;
-            return std::nullopt;
+            m_truncated = !m_reader.ok();
+            return {};
         }
-        if (*size > m_reader.remaining())
+        if (size > m_reader.remaining())
             m_finished = m_truncated = true;
-        if (m_reader.atEnd())
-            return std::nullopt;
-        return m_reader.take(std::min<std::size_t>(*size, m_reader.remaining()));
+        return m_reader.take(std::min<std::size_t>(size, m_reader.remaining()));
     }
 
     // Skips what is left of the run; false when the data ends before its terminator.
     bool finish()
     {
-        while (next()) {
+        while (!next().empty()) {
         }
         return !m_truncated;
     }
@@ -107,22 +108,19 @@ private:
     bool m_truncated = false;
 };
 
-// The codes of an LZW stream, least significant bit first, read from a run
-// of sub-blocks.
 class CodeReader {
 public:
     explicit CodeReader(SubBlockReader &data) : m_data(data) {}
 
-    // The next code of bits bits, or nothing where the data ends.
-    std::optional<int> next(int bits)
+    // The next code of bits bits, or -1 where the data ends.
+    int next(int bits)
     {
         while (m_bitCount < bits) {
             if (m_blockPosition == m_block.size()) {
-                const auto block = m_data.next();
-                if (!block)
-                    return std::nullopt;
-                m_block = *block;
+                m_block = m_data.next();
                 m_blockPosition = 0;
+                if (m_block.empty())
+                    return -1;
             }
             m_bitBuffer |= std::uint32_t(m_block[m_blockPosition++]) << m_bitCount;
             m_bitCount += 8;
@@ -141,8 +139,6 @@ private:
     int m_bitCount = 0;
 };
 
-// The string table of one frame: each code is a prefix code plus a suffix
-// character; first and length make a string writable without walking it twice.
 class LzwTable {
 public:
     explicit LzwTable(int minimumCodeSize)
@@ -196,16 +192,11 @@ public:
         return true;
     }
 
-    // Writes the string of code back to front into out[from, from + length),
-    // dropping what lies at or past end.
-    void write(int code, std::size_t from, std::size_t end, std::vector<std::uint8_t> &out) const
+    // Writes the string of code, length(code) bytes, into out.
+    void write(int code, std::uint8_t *out) const
     {
-        const std::size_t stringEnd = from + m_length[code];
-        const std::size_t kept = std::min(stringEnd, end);
         int walk = code;
-        for (std::size_t position = stringEnd; position > kept; --position)
-            walk = m_prefix[walk];
-        for (std::size_t position = kept; position > from; --position) {
+        for (std::size_t position = m_length[code]; position > 0; --position) {
             out[position - 1] = m_suffix[walk];
             walk = m_prefix[walk];
         }
@@ -223,137 +214,172 @@ private:
     std::uint16_t m_length[kMaxLzwCodes];
 };
 
-// Decodes LZW codes onto the end of out, at most pixelCount pixels. Strings
-// are written back to front along the prefix chain, so no recursion and no
-// stack of pending characters is needed. out grows with what the data yields,
-// not with what the descriptor claims, so a short file cannot take much memory.
-void decodeLzw(SubBlockReader &data, int minimumCodeSize, std::size_t pixelCount, std::vector<std::uint8_t> &out)
+// Interlaced rows are stored in four passes: every 8th row from 0, every 8th
+// from 4, every 4th from 2, every 2nd from 1. The row of the frame that
+// stored row number stored is.
+int interlacedRow(int stored, int height)
+{
+    const int passes[4][2] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+    for (const auto &[first, step] : passes) {
+        const int rows = (height - first + step - 1) / step;
+        if (stored < rows)
+            return first + stored * step;
+        stored -= rows;
+    }
+    return height;
+}
+
+// Draws decoded indices onto the canvas as they come, clipped to it.
+class FrameDrawer {
+public:
+    FrameDrawer(Image &canvas, const GifFrame &frame, const std::array<std::uint32_t, 256> &drawn)
+        : m_canvas(canvas), m_frame(frame), m_drawn(drawn),
+          m_columns(frame.area.left < canvas.width ? std::min(frame.area.width, canvas.width - frame.area.left) : 0)
+    {
+    }
+
+    std::size_t pixelCount() const { return std::size_t(m_frame.area.width) * std::size_t(m_frame.area.height); }
+
+    // Draws the indices at position, counted in stored order.
+    void draw(std::size_t position, const std::uint8_t *indices, std::size_t count)
+    {
+        const std::size_t width = std::size_t(m_frame.area.width);
+        while (count > 0) {
+            const int stored = int(position / width);
+            const std::size_t column = position % width;
+            const std::size_t run = std::min(count, width - column);
+            const int y = m_frame.interlaced ? interlacedRow(stored, m_frame.area.height) : stored;
+            const int canvasY = m_frame.area.top + y;
+            if (canvasY < m_canvas.height && column < std::size_t(m_columns)) {
+                std::uint32_t *target = m_canvas.pixels.data() + std::size_t(canvasY) * std::size_t(m_canvas.width)
+                    + std::size_t(m_frame.area.left) + column;
+                const std::size_t visible = std::min(run, std::size_t(m_columns) - column);
+                for (std::size_t x = 0; x < visible; ++x) {
+                    const std::uint32_t colour = m_drawn[indices[x]];
+                    if (colour != 0)
+                        target[x] = colour;
+                }
+            }
+            position += run;
+            indices += run;
+            count -= run;
+        }
+    }
+
+private:
+    Image &m_canvas;
+    const GifFrame &m_frame;
+    const std::array<std::uint32_t, 256> &m_drawn;
+    int m_columns;
+};
+
+void decodeLzw(SubBlockReader &data, int minimumCodeSize, FrameDrawer &drawer)
 {
     if (minimumCodeSize < 1 || minimumCodeSize >= kMaxLzwCodeBits)
         return;
     LzwTable table(minimumCodeSize);
     CodeReader codes(data);
-    // out is grown in steps and cut to what was written on the way out.
-    std::size_t written = out.size();
+    std::uint8_t string[kMaxLzwCodes];
+    const std::size_t pixelCount = drawer.pixelCount();
+    std::size_t written = 0;
     while (written < pixelCount) {
-        const auto code = codes.next(table.codeBits());
-        if (!code || *code == table.endCode())
+        const int code = codes.next(table.codeBits());
+        if (code < 0 || code == table.endCode())
             break;
-        if (*code == table.clearCode()) {
+        if (code == table.clearCode()) {
             table.clear();
             continue;
         }
-        if (!table.accept(*code))
+        if (!table.accept(code))
             break;
-        const std::size_t kept = std::min(written + table.length(*code), pixelCount);
-        if (kept > out.size())
-            out.resize(std::min(pixelCount, std::max({kept, out.size() * 2, std::size_t(4096)})));
-        table.write(*code, written, kept, out);
-        written = kept;
+        table.write(code, string);
+        const std::size_t kept = std::min(table.length(code), pixelCount - written);
+        drawer.draw(written, string, kept);
+        written += kept;
     }
-    out.resize(written);
 }
 
 enum class ImageRead {
     Complete,
     Truncated,         // the data ended inside the image data; the frame is kept
     DescriptorMissing, // the data ended inside the descriptor or the local table
-    Refused,           // the frame breaks the caps or the budget of all frames
 };
 
-// Reads one image descriptor with its local table and data into frame.
-// Image descriptor after the separator:
-//   0  left (u16)    2  top (u16)    4  width (u16)    6  height (u16)
-//   8  packed: bit 7 local table, bit 6 interlaced, bits 0-2 table size
-ImageRead readImage(ByteReader &reader, GifAnimation &gif, GifFrame &frame, std::int64_t &budget)
+// Reads the descriptor and the local table, and walks over the image data.
+Result<ImageRead> readImage(ByteReader &reader, GifAnimation &gif, GifFrame &frame, std::int64_t &budget)
 {
-    const auto left = reader.u16();
-    const auto top = reader.u16();
-    const auto width = reader.u16();
-    const auto height = reader.u16();
-    const auto packed = reader.u8();
-    if (!packed)
+    frame.area.left = reader.u16();
+    frame.area.top = reader.u16();
+    frame.area.width = reader.u16();
+    frame.area.height = reader.u16();
+    const std::uint8_t packed = reader.u8();
+    if (!reader.ok())
         return ImageRead::DescriptorMissing;
-    frame.area = {*left, *top, *width, *height};
-    frame.interlaced = (*packed & 0x40) != 0;
+    frame.interlaced = (packed & 0x40) != 0;
     frame.palette = 0;
 
     const std::int64_t pixelCount = std::int64_t(frame.area.width) * frame.area.height;
     if (frame.area.width > kMaxSide || frame.area.height > kMaxSide || pixelCount > kMaxPixels)
-        return ImageRead::Refused;
-    std::int64_t cost = pixelCount + std::int64_t(sizeof(GifFrame));
-    if (*packed & 0x80)
+        return Refusal::TooLarge;
+    std::int64_t cost = std::int64_t(sizeof(GifFrame));
+    if (packed & 0x80)
         cost += std::int64_t(sizeof(GifPalette));
     if (cost > budget)
-        return ImageRead::Refused;
+        return Refusal::TooLarge;
     budget -= cost;
 
-    if (*packed & 0x80) {
-        auto palette = readPalette(reader, 2 << (*packed & 0x07));
-        if (!palette)
+    if (packed & 0x80) {
+        const GifPalette palette = readPalette(reader, tableEntries(packed));
+        if (!reader.ok())
             return ImageRead::DescriptorMissing;
         frame.palette = int(gif.palettes.size());
-        gif.palettes.push_back(*palette);
+        gif.palettes.push_back(palette);
     }
 
-    const auto minimumCodeSize = reader.u8();
-    if (!minimumCodeSize)
+    frame.dataOffset = reader.position();
+    reader.skip(1); // the minimum code size
+    if (!reader.ok())
         return ImageRead::Truncated;
     SubBlockReader data(reader);
-    decodeLzw(data, *minimumCodeSize, std::size_t(pixelCount), frame.indices);
     return data.finish() ? ImageRead::Complete : ImageRead::Truncated;
 }
 
-// The header, the logical screen descriptor and the global colour table.
-// Logical screen descriptor:
-//   0  width (u16)   2  height (u16)
-//   4  packed: bit 7 global table, bits 0-2 table size
-//   5  background colour index   6  pixel aspect ratio
-bool readScreen(ByteReader &reader, GifAnimation &gif)
+Result<bool> readScreen(ByteReader &reader, GifAnimation &gif)
 {
-    const auto signature = reader.take(6);
-    if (!signature || (std::memcmp(signature->data(), "GIF87a", 6) != 0 && std::memcmp(signature->data(), "GIF89a", 6) != 0))
-        return false;
-    const auto width = reader.u16();
-    const auto height = reader.u16();
-    const auto packed = reader.u8();
-    const auto backgroundIndex = reader.u8();
-    if (!reader.skip(1) || !fitsSizeCaps(*width, *height))
-        return false;
-    gif.screenWidth = *width;
-    gif.screenHeight = *height;
-
-    GifPalette global;
-    global.colors.fill(0xff000000u);
-    if (*packed & 0x80) {
-        auto table = readPalette(reader, 2 << (*packed & 0x07));
-        if (!table)
-            return false;
-        global = *table;
-    }
-    gif.screenBackground = global.colors[*backgroundIndex];
+    const Bytes signature = reader.take(6);
+    const std::uint16_t width = reader.u16();
+    const std::uint16_t height = reader.u16();
+    const std::uint8_t packed = reader.u8();
+    const std::uint8_t backgroundIndex = reader.u8();
+    reader.skip(1);
+    const GifPalette global = readPalette(reader, tableEntries(packed));
+    if (!reader.ok()
+        || (std::memcmp(signature.data(), "GIF87a", 6) != 0 && std::memcmp(signature.data(), "GIF89a", 6) != 0))
+        return Refusal::NotAPicture;
+    if (const auto refusal = sizeRefusal(width, height))
+        return *refusal;
+    gif.screenWidth = width;
+    gif.screenHeight = height;
+    gif.screenBackground = global.colors[backgroundIndex];
     gif.palettes.push_back(global);
     return true;
 }
 
-// What the blocks read so far say about the next image.
 struct Controls {
     std::optional<ControlBlock> latest;
     bool forNextImage = false; // the latest one came after the previous image
 };
 
-// Reads an extension after its introducer; only graphic control blocks
-// matter. False when the data ends inside it.
 bool readExtension(ByteReader &reader, Controls &controls)
 {
-    const auto label = reader.u8();
-    if (!label)
+    const std::uint8_t label = reader.u8();
+    if (!reader.ok())
         return false;
     SubBlockReader blocks(reader);
-    if (*label == kGraphicControlLabel) {
-        const auto block = blocks.next();
-        if (block && block->size() >= 4) {
-            const auto *fields = block->data();
+    if (label == kGraphicControlLabel) {
+        const Bytes block = blocks.next();
+        if (block.size() >= 4) {
+            const auto *fields = block.data();
             controls.latest = ControlBlock{(fields[0] >> 2) & 0x07, (fields[0] & 0x01) != 0, fields[3],
                                            fields[1] | (fields[2] << 8)};
             controls.forNextImage = true;
@@ -362,16 +388,13 @@ bool readExtension(ByteReader &reader, Controls &controls)
     return blocks.finish();
 }
 
-// Reads an image after its separator into a new frame with the controls
-// that apply to it. Nothing when the frame is refused; else whether more may
-// follow.
-std::optional<bool> readFrame(ByteReader &reader, GifAnimation &gif, Controls &controls, std::int64_t &budget)
+Result<bool> readFrame(ByteReader &reader, GifAnimation &gif, Controls &controls, std::int64_t &budget)
 {
     GifFrame frame;
-    const ImageRead result = readImage(reader, gif, frame, budget);
-    if (result == ImageRead::Refused)
-        return std::nullopt;
-    if (result == ImageRead::DescriptorMissing)
+    const auto result = readImage(reader, gif, frame, budget);
+    if (!result)
+        return result.refusal();
+    if (*result == ImageRead::DescriptorMissing)
         return false;
     if (controls.latest) {
         frame.disposal = controls.forNextImage ? controls.latest->disposal : 0;
@@ -380,39 +403,65 @@ std::optional<bool> readFrame(ByteReader &reader, GifAnimation &gif, Controls &c
         frame.delay = controls.latest->delay;
     }
     controls.forNextImage = false;
-    gif.frames.push_back(std::move(frame));
-    const bool more = result == ImageRead::Complete;
-    if (gif.frames.size() == 1) {
-        const auto following = reader.at(reader.position(), 1);
-        gif.endsAfterFirstImage = !more || !following || (*following)[0] == kTrailer;
-    }
+    gif.frames.push_back(frame);
+    const bool more = *result == ImageRead::Complete;
+    if (gif.frames.size() == 1)
+        gif.endsAfterFirstImage = !more || reader.atEnd() || reader.at(reader.position(), 1)[0] == kTrailer;
     return more;
 }
 
 } // namespace
 
-std::optional<GifAnimation> readGif(Bytes bytes)
+void drawGifFrame(Image &canvas, const GifAnimation &gif, Bytes bytes, const GifFrame &frame,
+                  GifTransparency transparency)
 {
-    if (bytes.size() <= 13)
-        return std::nullopt;
+    const GifPalette &palette = gif.palettes[std::size_t(frame.palette)];
+    // The colour each index draws; 0 (alpha 0, never a table colour) marks
+    // an index that is not drawn.
+    std::array<std::uint32_t, 256> drawn = palette.colors;
+    if (transparency == GifTransparency::ByColour && frame.transparent) {
+        const int key = frame.transparentIndex;
+        drawn[std::size_t(key)] = 0;
+        if (key < palette.count) {
+            for (std::size_t i = 0; i < drawn.size(); ++i) {
+                if (palette.colors[i] == palette.colors[std::size_t(key)])
+                    drawn[i] = 0;
+            }
+        }
+    }
+    ByteReader reader(bytes);
+    reader.seek(frame.dataOffset);
+    const std::uint8_t minimumCodeSize = reader.u8();
+    if (!reader.ok())
+        return;
+    SubBlockReader data(reader);
+    FrameDrawer drawer(canvas, frame, drawn);
+    decodeLzw(data, minimumCodeSize, drawer);
+}
+
+Result<GifAnimation> readGif(Bytes bytes)
+{
+    if (std::int64_t(bytes.size()) <= kScreenDescriptorEnd)
+        return Refusal::NotAPicture;
     ByteReader reader(bytes);
     GifAnimation gif;
     try {
-        if (!readScreen(reader, gif))
-            return std::nullopt;
+        const auto screen = readScreen(reader, gif);
+        if (!screen)
+            return screen.refusal();
         std::int64_t budget = kMaxGifFrameBytes;
         Controls controls;
         bool more = true;
         while (more) {
-            const auto introducer = reader.u8();
-            if (!introducer)
+            const std::uint8_t introducer = reader.u8();
+            if (!reader.ok())
                 break;
-            if (*introducer == kExtensionIntroducer) {
+            if (introducer == kExtensionIntroducer) {
                 more = readExtension(reader, controls);
-            } else if (*introducer == kImageSeparator) {
+            } else if (introducer == kImageSeparator) {
                 const auto frameRead = readFrame(reader, gif, controls, budget);
                 if (!frameRead)
-                    return std::nullopt;
+                    return frameRead.refusal();
                 more = *frameRead;
             } else {
                 // The trailer, a zero byte or anything unknown ends the GIF.
@@ -420,38 +469,97 @@ std::optional<GifAnimation> readGif(Bytes bytes)
             }
         }
     } catch (const std::bad_alloc &) {
-        return std::nullopt;
+        return Refusal::TooLarge;
     }
     if (gif.frames.empty())
-        return std::nullopt;
+        return Refusal::NotAPicture;
     return gif;
 }
 
-std::optional<GifPicture> decodeGif(Bytes bytes)
+namespace {
+
+bool isGif(Bytes first)
+{
+    return std::memcmp(first.data(), "GIF87a", 6) == 0 || std::memcmp(first.data(), "GIF89a", 6) == 0;
+}
+
+// Runs of data sub-blocks: a size byte, that many bytes, until a size of 0.
+// Moves the reader past the run; false where the prefix ends first.
+bool skipSubBlocks(ByteReader &reader)
+{
+    for (;;) {
+        const std::uint8_t size = reader.u8();
+        reader.skip(size);
+        if (!reader.ok())
+            return false;
+        if (size == 0)
+            return true;
+    }
+}
+
+// The header and tables, then blocks until the trailer; a byte that begins
+// no block ends the GIF for the decoder as the trailer does, so the end lies
+// just past it.
+FileEnd gifEnd(Bytes prefix)
+{
+    constexpr std::int64_t kDescriptorSize = 9;
+    if (std::int64_t(prefix.size()) < kScreenDescriptorEnd)
+        return fileEndNeeds(kScreenDescriptorEnd);
+    ByteReader reader(prefix);
+    reader.skip(10);
+    const std::uint8_t packed = reader.u8();
+    reader.seek(std::uint64_t(kScreenDescriptorEnd) + 3 * std::uint64_t(tableEntries(packed)));
+    for (;;) {
+        const std::int64_t position = std::int64_t(reader.position());
+        const std::uint8_t introducer = reader.u8();
+        if (introducer == kExtensionIntroducer) {
+            reader.skip(1);
+        } else if (introducer == kImageSeparator) {
+            reader.skip(kDescriptorSize - 1);
+            const std::uint8_t local = reader.u8();
+            // The table and the minimum code size byte.
+            reader.skip(3 * std::uint64_t(tableEntries(local)) + 1);
+        } else if (reader.ok()) {
+            return fileEndsAt(position + 1);
+        }
+        if (!reader.ok() || !skipSubBlocks(reader))
+            return fileEndNeeds(std::int64_t(reader.needed()));
+        if (std::int64_t(reader.position()) >= kMaxPictureFileBytes)
+            return wholeFile();
+    }
+}
+
+Result<DecodedPicture> decode(Bytes bytes, const DrawingTarget &target)
 {
     auto gif = readGif(bytes);
     if (!gif)
-        return std::nullopt;
-    GifPicture picture;
+        return gif.refusal();
     if (!gif->endsAfterFirstImage) {
+        std::unique_ptr<GifPlayer> player;
         try {
-            picture.animation = std::make_shared<const GifAnimation>(std::move(*gif));
+            gif->bytes.assign(bytes.begin(), bytes.end());
+            player = GifPlayer::create(std::make_shared<const GifAnimation>(std::move(*gif)), target.background);
         } catch (const std::bad_alloc &) {
-            return std::nullopt;
         }
-        return picture;
+        if (!player)
+            return Refusal::TooLarge;
+        return DecodedPicture{PictureFormat::Gif, {}, std::move(player)};
     }
     auto still = allocateImage(gif->screenWidth, gif->screenHeight, gif->screenBackground);
     if (!still)
-        return std::nullopt;
+        return still.refusal();
     // A still picture is its image alone, placed at the screen's top-left
     // corner: the offset of its descriptor plays no part.
     GifFrame &image = gif->frames.front();
     image.area.left = 0;
     image.area.top = 0;
-    drawGifFrame(*still, *gif, image, GifTransparency::Ignored);
-    picture.still = std::move(*still);
-    return picture;
+    drawGifFrame(*still, *gif, bytes, image, GifTransparency::Ignored);
+    return stillPicture(std::move(still));
 }
+
+} // namespace
+
+// Every colour is opaque.
+const Codec kGifCodec{PictureFormat::Gif, isGif, gifEnd, Compositing::Opaque, decode};
 
 } // namespace pictures

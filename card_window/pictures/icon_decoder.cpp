@@ -57,30 +57,27 @@ struct Entry {
     std::uint32_t offset = 0;
 };
 
-std::optional<Entry> readEntry(ByteReader &reader)
+Entry readEntry(ByteReader &reader)
 {
-    const auto width = reader.u8();
-    const auto height = reader.u8();
-    const auto colorCount = reader.u8();
-    if (!width || !height || !colorCount || !reader.skip(5))
-        return std::nullopt;
-    const auto size = reader.u32();
-    const auto offset = reader.u32();
-    if (!size || !offset)
-        return std::nullopt;
-    return Entry{*width, *colorCount, *size, *offset};
+    Entry entry;
+    entry.width = reader.u8();
+    reader.skip(1); // height
+    entry.colorCount = reader.u8();
+    reader.skip(5);
+    entry.size = reader.u32();
+    entry.offset = reader.u32();
+    return entry;
 }
 
 // The first entry 32 pixels wide with a colour-count byte of 16 or more, or
-// else the last entry.
-std::optional<Entry> chooseEntry(ByteReader &reader, unsigned count)
+// else the last entry. The directory has been checked to fit, so no read of
+// it fails.
+Entry chooseEntry(ByteReader &reader, unsigned count)
 {
-    std::optional<Entry> last;
+    Entry last;
     for (unsigned i = 0; i < count; ++i) {
         last = readEntry(reader);
-        if (!last)
-            return std::nullopt;
-        if (last->width == 32 && last->colorCount >= 16)
+        if (last.width == 32 && last.colorCount >= 16)
             return last;
     }
     return last;
@@ -115,18 +112,18 @@ void applyMask(Bytes mask, Image &image)
     }
 }
 
-std::optional<Image> decodeBitmapEntry(Bytes entry)
+Result<Image> decodeBitmapEntry(Bytes entry)
 {
     auto decoded = dib::decode(entry, dib::Container::IconEntry);
     if (!decoded)
-        return std::nullopt;
+        return decoded.refusal();
     Image &image = decoded->image;
     const bool hasAlphaByte = decoded->bitsPerPixel == 32;
     if (hasAlphaByte && std::any_of(image.pixels.begin(), image.pixels.end(),
                                     [](std::uint32_t pixel) { return (pixel >> 24) != 0; }))
         return std::move(image);
     if (!decoded->mask)
-        return std::nullopt;
+        return Refusal::NotAPicture;
     if (hasAlphaByte)
         for (std::uint32_t &pixel : image.pixels)
             pixel |= 0xff000000u;
@@ -134,28 +131,89 @@ std::optional<Image> decodeBitmapEntry(Bytes entry)
     return std::move(image);
 }
 
+// The directory: reserved 0, the type (1 icon, 2 cursor), the entry count.
+struct Directory {
+    std::uint16_t type = 0;
+    std::uint16_t count = 0;
+};
+
+std::optional<Directory> readDirectory(ByteReader &reader)
+{
+    const std::uint16_t reserved = reader.u16();
+    Directory directory;
+    directory.type = reader.u16();
+    directory.count = reader.u16();
+    if (!reader.ok() || reserved != 0 || (directory.type != 1 && directory.type != 2) || directory.count == 0)
+        return std::nullopt;
+    return directory;
+}
+
 } // namespace
 
-std::optional<Image> decodeIcon(Bytes bytes)
+Result<Image> decodeIcon(Bytes bytes)
 {
     ByteReader reader(bytes);
-    const auto reserved = reader.u16();
-    const auto type = reader.u16();
-    const auto count = reader.u16();
-    if (!reserved || !type || !count || *reserved != 0 || (*type != 1 && *type != 2) || *count == 0)
-        return std::nullopt;
-    if (reader.remaining() < std::size_t(*count) * kEntrySize)
-        return std::nullopt;
+    const auto directory = readDirectory(reader);
+    if (!directory || reader.remaining() < std::size_t(directory->count) * kEntrySize)
+        return Refusal::NotAPicture;
 
-    const auto entry = chooseEntry(reader, *count);
-    if (!entry)
-        return std::nullopt;
-    const auto image = reader.at(entry->offset, entry->size);
-    if (!image)
-        return std::nullopt;
-    if (isPng(*image))
-        return decodePng(*image);
-    return decodeBitmapEntry(*image);
+    const Entry entry = chooseEntry(reader, directory->count);
+    const Bytes image = reader.at(entry.offset, entry.size);
+    if (!reader.ok())
+        return Refusal::NotAPicture;
+    if (isPng(image))
+        return decodePng(image);
+    return decodeBitmapEntry(image);
 }
+
+namespace {
+
+bool isIconOfType(Bytes first, std::uint8_t type)
+{
+    return first[0] == 0 && first[1] == 0 && first[2] == type && first[3] == 0 && (first[4] | first[5]) != 0;
+}
+
+bool isIcon(Bytes first)
+{
+    return isIconOfType(first, 1);
+}
+
+bool isCursor(Bytes first)
+{
+    return isIconOfType(first, 2);
+}
+
+// The directory (6 bytes, then 16 an entry) and every entry's image: the
+// decoder's choice among them is its own business.
+FileEnd iconEnd(Bytes prefix)
+{
+    constexpr std::int64_t kDirectoryHeader = 6;
+    ByteReader reader(prefix);
+    reader.skip(4);
+    const std::uint16_t count = reader.u16();
+    if (!reader.ok())
+        return fileEndNeeds(kDirectoryHeader);
+    const std::int64_t directoryEnd = kDirectoryHeader + std::int64_t(kEntrySize) * count;
+    if (std::int64_t(prefix.size()) < directoryEnd)
+        return fileEndNeeds(directoryEnd);
+    std::int64_t end = directoryEnd;
+    for (unsigned i = 0; i < count; ++i) {
+        const Entry entry = readEntry(reader);
+        end = std::max(end, std::int64_t(entry.offset) + entry.size);
+    }
+    return fileEndsAt(end);
+}
+
+Result<DecodedPicture> decode(Bytes bytes, const DrawingTarget &)
+{
+    return stillPicture(decodeIcon(bytes));
+}
+
+} // namespace
+
+// The mask shows the background where alpha is 0, which the blend gives
+// exactly; partial alpha blends the same way.
+const Codec kIconCodec{PictureFormat::Icon, isIcon, iconEnd, Compositing::Blend, decode};
+const Codec kCursorCodec{PictureFormat::Cursor, isCursor, iconEnd, Compositing::Blend, decode};
 
 } // namespace pictures

@@ -11,15 +11,15 @@
 
 namespace pictures {
 
-std::optional<Image> allocateImage(std::int64_t width, std::int64_t height, std::uint32_t fill)
+Result<Image> allocateImage(std::int64_t width, std::int64_t height, std::uint32_t fill)
 {
-    if (!fitsSizeCaps(width, height))
-        return std::nullopt;
+    if (const auto refusal = sizeRefusal(width, height))
+        return *refusal;
     Image image;
     try {
         image.pixels.assign(std::size_t(width * height), fill);
     } catch (const std::bad_alloc &) {
-        return std::nullopt;
+        return Refusal::TooLarge;
     }
     image.width = int(width);
     image.height = int(height);

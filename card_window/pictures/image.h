@@ -4,8 +4,9 @@
 
 #pragma once
 
+#include "card_window/pictures/refusal.h"
+
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace pictures {
@@ -19,11 +20,12 @@ struct Image {
 
     bool isNull() const { return pixels.empty(); }
     std::uint32_t pixel(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    std::size_t heldBytes() const { return pixels.capacity() * sizeof(std::uint32_t); }
 };
 
-// An image of the given size with every pixel set to fill, or nothing when the
+// An image of the given size with every pixel set to fill, or why not: the
 // size breaks the caps or the memory cannot be had.
-std::optional<Image> allocateImage(std::int64_t width, std::int64_t height, std::uint32_t fill = 0xff000000u);
+Result<Image> allocateImage(std::int64_t width, std::int64_t height, std::uint32_t fill = 0xff000000u);
 
 // A rectangle of pixels; empty when width or height is 0.
 struct PixelRect {
@@ -33,6 +35,7 @@ struct PixelRect {
     int height = 0;
 
     bool isEmpty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelRect &) const = default;
     // The smallest rectangle holding both; an empty one adds nothing.
     PixelRect united(const PixelRect &other) const;
     PixelRect intersected(const PixelRect &other) const;

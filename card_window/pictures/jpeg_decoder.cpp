@@ -242,7 +242,7 @@ void readRows(jpeg_decompress_struct &info, int orientation, bool cmyk, Image &i
 // libjpeg's error exit longjmps back into this function, so its locals, and
 // those of the functions it calls while libjpeg may fail, must need no
 // destructors; the image belongs to the caller.
-bool readJpeg(JpegReader &reader, Bytes bytes, MinimumSize minimum, std::optional<Image> &image)
+bool readJpeg(JpegReader &reader, Bytes bytes, MinimumSize minimum, std::optional<Result<Image>> &image)
 {
     jpeg_decompress_struct &info = reader.info;
     info.client_data = &reader;
@@ -260,31 +260,41 @@ bool readJpeg(JpegReader &reader, Bytes bytes, MinimumSize minimum, std::optiona
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_save_markers(&info, kApp1, 0xffff);
     bool cmyk = false;
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !fitsSizeCaps(info.image_width, info.image_height)
-        || !chooseColourSpace(info, cmyk)) {
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !chooseColourSpace(info, cmyk)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     const int orientation = orientationOf(info);
     chooseScale(info, minimum, swapsSides(orientation), cmyk);
+    jpeg_calc_output_dimensions(&info);
+    // The caps hold for what is allocated: the picture at its decoded scale,
+    // and for a progressive stream also the coefficients it keeps, one set
+    // a pixel of the full size.
+    if (info.progressive_mode) {
+        if (const auto refusal = sizeRefusal(info.image_width, info.image_height)) {
+            image = *refusal;
+            jpeg_destroy_decompress(&info);
+            return false;
+        }
+    }
+    const std::int64_t width = info.output_width;
+    const std::int64_t height = info.output_height;
+    image = swapsSides(orientation) ? allocateImage(height, width) : allocateImage(width, height);
+    if (!*image) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     const bool dcOnly = info.progressive_mode && info.scale_denom == 8;
     if (dcOnly)
         info.buffered_image = TRUE;
     jpeg_start_decompress(&info);
-    const std::int64_t width = info.output_width;
-    const std::int64_t height = info.output_height;
-    image = swapsSides(orientation) ? allocateImage(height, width) : allocateImage(width, height);
-    if (!image) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
     if (dcOnly) {
         readScansForDc(info);
         jpeg_start_output(&info, info.input_scan_number);
-        readRows(info, orientation, cmyk, *image);
+        readRows(info, orientation, cmyk, **image);
         // No finish: it would read the scans left on purpose.
     } else {
-        readRows(info, orientation, cmyk, *image);
+        readRows(info, orientation, cmyk, **image);
         if (info.output_scanline == info.output_height)
             jpeg_finish_decompress(&info);
     }
@@ -294,15 +304,97 @@ bool readJpeg(JpegReader &reader, Bytes bytes, MinimumSize minimum, std::optiona
 
 } // namespace
 
-std::optional<Image> decodeJpeg(Bytes bytes, MinimumSize minimum)
+Result<Image> decodeJpeg(Bytes bytes, MinimumSize minimum)
 {
     if (bytes.empty())
-        return std::nullopt;
+        return Refusal::NotAPicture;
     JpegReader reader{};
-    std::optional<Image> image;
+    std::optional<Result<Image>> image;
     if (!readJpeg(reader, bytes, minimum, image))
-        return std::nullopt;
-    return image;
+        return image ? *image : Refusal::NotAPicture;
+    return std::move(*image);
 }
+
+namespace {
+
+bool isJpeg(Bytes first)
+{
+    return first[0] == 0xff && first[1] == 0xd8;
+}
+
+bool isStandaloneMarker(std::uint8_t marker)
+{
+    return marker == 0x01 || marker == 0xd8 || (marker >= 0xd0 && marker <= 0xd7);
+}
+
+// Markers after the start-of-image one: segments of a 2-byte length; after a
+// start-of-scan segment, entropy-coded data in which 0xff is followed by 0
+// (a stuffed byte) or a restart marker, until the next marker; and the
+// end-of-image marker. Stray bytes where a marker should be are passed over,
+// as libjpeg passes over them.
+FileEnd jpegEnd(Bytes prefix)
+{
+    constexpr std::uint8_t kEndOfImage = 0xd9;
+    constexpr std::uint8_t kStartOfScan = 0xda;
+    const auto size = std::int64_t(prefix.size());
+    std::int64_t position = 2;
+    for (;;) {
+        while (position < size && prefix[std::size_t(position)] != 0xff)
+            ++position;
+        while (position < size && prefix[std::size_t(position)] == 0xff)
+            ++position;
+        if (position >= size)
+            return fileEndNeeds(position + 1);
+        const std::uint8_t marker = prefix[std::size_t(position++)];
+        if (marker == kEndOfImage)
+            return fileEndsAt(position);
+        if (isStandaloneMarker(marker))
+            continue;
+        ByteReader reader(prefix, Endian::Big);
+        reader.seek(std::uint64_t(position));
+        const std::int64_t length = reader.u16();
+        if (!reader.ok())
+            return fileEndNeeds(position + 2);
+        if (length < 2)
+            return wholeFile();
+        position += length;
+        if (marker != kStartOfScan)
+            continue;
+        // The scan's data ends at the first 0xff not followed by 0, a
+        // restart marker or another 0xff.
+        for (;;) {
+            if (position < size) {
+                const void *mark = std::memchr(prefix.data() + position, 0xff, std::size_t(size - position));
+                position = mark ? static_cast<const std::uint8_t *>(mark) - prefix.data() : size;
+            }
+            if (size < position + 2)
+                return fileEndNeeds(position + 2);
+            const std::uint8_t next = prefix[std::size_t(position + 1)];
+            if (next == 0 || (next >= 0xd0 && next <= 0xd7)) {
+                position += 2;
+                continue;
+            }
+            break;
+        }
+    }
+}
+
+// No smaller than the size a stretched picture is drawn at; a picture drawn
+// at its own size is decoded whole.
+MinimumSize minimumSizeOf(const DrawingTarget &target)
+{
+    if (target.fit != Fit::Stretched || target.boxWidth <= 0 || target.boxHeight <= 0)
+        return {};
+    return {target.boxWidth, target.boxHeight};
+}
+
+Result<DecodedPicture> decode(Bytes bytes, const DrawingTarget &target)
+{
+    return stillPicture(decodeJpeg(bytes, minimumSizeOf(target)));
+}
+
+} // namespace
+
+const Codec kJpegCodec{PictureFormat::Jpeg, isJpeg, jpegEnd, Compositing::Opaque, decode};
 
 } // namespace pictures

@@ -76,18 +76,17 @@ public:
                 m_runLength -= count;
                 continue;
             }
-            const auto byte = m_reader.u8();
-            if (!byte)
+            const std::uint8_t byte = m_reader.u8();
+            if (!m_reader.ok())
                 return false;
-            if ((*byte & 0xc0) != 0xc0) {
-                line[filled++] = *byte;
+            if ((byte & 0xc0) != 0xc0) {
+                line[filled++] = byte;
                 continue;
             }
-            const auto value = m_reader.u8();
-            if (!value)
+            m_runLength = byte & 0x3f;
+            m_runValue = m_reader.u8();
+            if (!m_reader.ok())
                 return false;
-            m_runLength = *byte & 0x3f;
-            m_runValue = *value;
         }
         return true;
     }
@@ -108,41 +107,35 @@ struct Header {
 
 // The header of a picture we decode: run-length encoded, one plane of 1 or 8
 // bits, a window within the caps and scan lines long enough for it.
-std::optional<Header> readHeader(ByteReader &reader)
+Result<Header> readHeader(ByteReader &reader)
 {
-    const auto manufacturer = reader.u8();
-    const auto version = reader.u8();
-    const auto encoding = reader.u8();
-    const auto bitsPerPixel = reader.u8();
-    const auto xMin = reader.u16();
-    const auto yMin = reader.u16();
-    const auto xMax = reader.u16();
-    const auto yMax = reader.u16();
-    if (!manufacturer || !version || !encoding || !bitsPerPixel || !xMin || !yMin || !xMax || !yMax)
-        return std::nullopt;
-    if (!reader.seek(65))
-        return std::nullopt;
-    const auto planes = reader.u8();
-    const auto bytesPerLine = reader.u16();
-    if (!planes || !bytesPerLine)
-        return std::nullopt;
-    if (*manufacturer != 0x0a || *encoding != 1 || *planes != 1 || (*bitsPerPixel != 8 && *bitsPerPixel != 1))
-        return std::nullopt;
+    const std::uint8_t manufacturer = reader.u8();
+    reader.skip(1); // version
+    const std::uint8_t encoding = reader.u8();
+    const std::uint8_t bitsPerPixel = reader.u8();
+    const std::uint16_t xMin = reader.u16();
+    const std::uint16_t yMin = reader.u16();
+    const std::uint16_t xMax = reader.u16();
+    const std::uint16_t yMax = reader.u16();
+    reader.seek(65);
+    const std::uint8_t planes = reader.u8();
+    const std::uint16_t bytesPerLine = reader.u16();
+    if (!reader.ok() || manufacturer != 0x0a || encoding != 1 || planes != 1 || (bitsPerPixel != 8 && bitsPerPixel != 1))
+        return Refusal::NotAPicture;
 
     Header header;
-    header.bitsPerPixel = *bitsPerPixel;
-    header.width = std::int64_t(*xMax) - *xMin + 1;
-    header.height = std::int64_t(*yMax) - *yMin + 1;
-    header.bytesPerLine = *bytesPerLine;
-    if (!fitsSizeCaps(header.width, header.height))
-        return std::nullopt;
+    header.bitsPerPixel = bitsPerPixel;
+    header.width = std::int64_t(xMax) - xMin + 1;
+    header.height = std::int64_t(yMax) - yMin + 1;
+    header.bytesPerLine = bytesPerLine;
+    if (const auto refusal = sizeRefusal(header.width, header.height))
+        return *refusal;
     const std::int64_t lineBytesNeeded = (header.width * header.bitsPerPixel + 7) / 8;
     if (header.bytesPerLine < lineBytesNeeded)
-        return std::nullopt;
+        return Refusal::NotAPicture;
     return header;
 }
 
-// The colours and the run-length data of a picture.
 struct Body {
     std::uint32_t colours[256];
     Bytes data;
@@ -150,43 +143,41 @@ struct Body {
 
 // For 256 colours, the palette after its marker at the very end and the data
 // before the marker; for two colours, black and white and all the data.
-std::optional<Body> readBody(const ByteReader &reader, Bytes bytes, const Header &header)
+std::optional<Body> readBody(Bytes bytes, const Header &header)
 {
     Body body;
     if (header.bitsPerPixel == 1) {
         body.colours[0] = 0xff000000u;
         body.colours[1] = 0xffffffffu;
-        body.data = *reader.from(kHeaderSize);
+        body.data = bytes.subspan(kHeaderSize);
         return body;
     }
     if (bytes.size() < kHeaderSize + 1 + kPaletteSize)
         return std::nullopt;
     const std::size_t markerAt = bytes.size() - kPaletteSize - 1;
-    const auto marker = reader.at(markerAt, 1);
-    const auto palette = reader.at(markerAt + 1, kPaletteSize);
-    const auto data = reader.at(kHeaderSize, markerAt - kHeaderSize);
-    if (!marker || !palette || !data || (*marker)[0] != kPaletteMarker)
+    if (bytes[markerAt] != kPaletteMarker)
         return std::nullopt;
+    const Bytes palette = bytes.subspan(markerAt + 1);
     for (std::size_t i = 0; i < 256; ++i)
-        body.colours[i] = 0xff000000u | (std::uint32_t((*palette)[i * 3]) << 16)
-            | (std::uint32_t((*palette)[i * 3 + 1]) << 8) | (*palette)[i * 3 + 2];
-    body.data = *data;
+        body.colours[i] = 0xff000000u | (std::uint32_t(palette[i * 3]) << 16) | (std::uint32_t(palette[i * 3 + 1]) << 8)
+            | palette[i * 3 + 2];
+    body.data = bytes.subspan(kHeaderSize, markerAt - kHeaderSize);
     return body;
 }
 
 } // namespace
 
-std::optional<Image> decodePcx(Bytes bytes)
+Result<Image> decodePcx(Bytes bytes)
 {
     if (bytes.size() <= kHeaderSize)
-        return std::nullopt;
+        return Refusal::NotAPicture;
     ByteReader reader(bytes);
     const auto header = readHeader(reader);
     if (!header)
-        return std::nullopt;
-    const auto body = readBody(reader, bytes, *header);
+        return header.refusal();
+    const auto body = readBody(bytes, *header);
     if (!body)
-        return std::nullopt;
+        return Refusal::NotAPicture;
 
     // A scan line must be decoded in full before its first pixel can be used,
     // and every one of them must be there: cheap to check before allocating,
@@ -194,17 +185,17 @@ std::optional<Image> decodePcx(Bytes bytes)
     const auto decodedBytes = checkedMul(header->bytesPerLine, header->height);
     const auto mostDecodable = checkedMul(std::int64_t(body->data.size()), 63);
     if (!decodedBytes || !mostDecodable || *decodedBytes > *mostDecodable)
-        return std::nullopt;
+        return Refusal::NotAPicture;
 
     auto image = allocateImage(header->width, header->height);
     if (!image)
-        return std::nullopt;
+        return image;
     std::vector<std::uint8_t> line(header->bytesPerLine);
     RunLengthReader runs(body->data);
     const int imageWidth = image->width;
     for (int y = 0; y < image->height; ++y) {
         if (!runs.fill(line))
-            return std::nullopt;
+            return Refusal::NotAPicture;
         std::uint32_t *out = image->pixels.data() + std::size_t(y) * std::size_t(imageWidth);
         if (header->bitsPerPixel == 8) {
             for (int x = 0; x < imageWidth; ++x)
@@ -216,5 +207,29 @@ std::optional<Image> decodePcx(Bytes bytes)
     }
     return image;
 }
+
+namespace {
+
+// Manufacturer 0x0A, version, encoding, bits per pixel.
+bool isPcx256(Bytes first)
+{
+    return first[0] == 0x0a && first[1] <= 5 && first[2] == 1 && first[3] == 8;
+}
+
+bool isPcx2(Bytes first)
+{
+    return first[0] == 0x0a && first[1] == 3 && first[2] == 1 && first[3] == 1;
+}
+
+Result<DecodedPicture> decode(Bytes bytes, const DrawingTarget &)
+{
+    return stillPicture(decodePcx(bytes));
+}
+
+} // namespace
+
+// The palette of 256 colours lies at the very end: the file ends with the file.
+const Codec kPcx256Codec{PictureFormat::Pcx256, isPcx256, [](Bytes) { return wholeFile(); }, Compositing::Opaque, decode};
+const Codec kPcx2Codec{PictureFormat::Pcx2, isPcx2, [](Bytes) { return wholeFile(); }, Compositing::Opaque, decode};
 
 } // namespace pictures

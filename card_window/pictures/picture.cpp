@@ -5,32 +5,12 @@
 #include "card_window/pictures/picture.h"
 
 #include "card_window/pictures/decoders.h"
-#include "card_window/pictures/gif.h"
-#include "card_window/pictures/gif_player.h"
+#include "card_window/pictures/rendition.h"
 #include "card_window/pictures/size_caps.h"
-#include "card_window/pictures/webp.h"
-#include "card_window/pictures/webp_player.h"
 
 #include <algorithm>
 
 namespace pictures {
-
-Compositing compositingOf(PictureFormat format)
-{
-    switch (format) {
-    // An icon's mask shows the background where alpha is 0, which the blend
-    // gives exactly; partial alpha blends the same way. A bitmap is opaque
-    // but where an alpha mask of its bit fields says otherwise.
-    case PictureFormat::Png:
-    case PictureFormat::Webp:
-    case PictureFormat::Icon:
-    case PictureFormat::Cursor:
-    case PictureFormat::Bitmap:
-        return Compositing::Blend;
-    default:
-        return Compositing::Opaque;
-    }
-}
 
 namespace {
 
@@ -88,110 +68,93 @@ void composeOver(std::span<std::uint32_t> pixels, Compositing compositing, std::
     }
 }
 
-std::optional<PictureFormat> recognizeFormat(Bytes bytes)
-{
-    if (bytes.size() < 8)
-        return std::nullopt;
-    const auto startsWith = [&](std::initializer_list<std::uint8_t> prefix) {
-        return std::equal(prefix.begin(), prefix.end(), bytes.begin());
-    };
-    const unsigned iconCount = bytes[4] | (bytes[5] << 8);
-    if (startsWith({'B', 'M'}))
-        return PictureFormat::Bitmap;
-    if (startsWith({0xff, 0xd8}))
-        return PictureFormat::Jpeg;
-    if (startsWith({0x89, 'P', 'N', 'G'}))
-        return PictureFormat::Png;
-    if (startsWith({0, 0, 1, 0}) && iconCount >= 1)
-        return PictureFormat::Icon;
-    if (startsWith({0, 0, 2, 0}) && iconCount >= 1)
-        return PictureFormat::Cursor;
-    if (startsWith({'G', 'I', 'F', '8', '7', 'a'}) || startsWith({'G', 'I', 'F', '8', '9', 'a'}))
-        return PictureFormat::Gif;
-    // PCX: manufacturer 0x0A, version, encoding, bits per pixel.
-    if (bytes[0] == 0x0a && bytes[1] <= 5 && bytes[2] == 1 && bytes[3] == 8)
-        return PictureFormat::Pcx256;
-    if (bytes[0] == 0x0a && bytes[1] == 3 && bytes[2] == 1 && bytes[3] == 1)
-        return PictureFormat::Pcx2;
-    // WebP, beyond the eight rules above and after them: RIFF, the size, WEBP.
-    if (startsWith({'R', 'I', 'F', 'F'}) && bytes.size() >= 12 && std::equal(bytes.begin() + 8, bytes.begin() + 12, "WEBP"))
-        return PictureFormat::Webp;
-    return std::nullopt;
-}
-
 namespace {
 
-// A still, composed over the target's background in place, so that a
-// picture costs one full-size image.
-std::optional<DecodedPicture> stillOf(PictureFormat format, std::optional<Image> image, const DrawingTarget &target)
-{
-    if (!image)
-        return std::nullopt;
-    composeOver(image->pixels, compositingOf(format), target.background);
-    return DecodedPicture{format, std::move(*image), nullptr};
-}
+// In the order the rules are tried: the eight of the first bytes, then WebP.
+constexpr const Codec *kCodecs[] = {
+    &kBitmapCodec, &kJpegCodec, &kPngCodec, &kIconCodec, &kCursorCodec, &kGifCodec, &kPcx256Codec, &kPcx2Codec,
+    &kWebpCodec,
+};
 
-// How small a decoder that shrinks while decoding may make the picture: no
-// smaller than the size it is drawn at; a picture drawn at its own size is
-// decoded whole.
-MinimumSize minimumSizeOf(const DrawingTarget &target)
+const Codec &codecOf(PictureFormat format)
 {
-    if (target.coverWidth <= 0 || target.coverHeight <= 0)
-        return {};
-    return {target.coverWidth, target.coverHeight};
-}
-
-std::optional<DecodedPicture> animationOf(PictureFormat format, std::unique_ptr<FrameSource> player)
-{
-    if (!player)
-        return std::nullopt;
-    return DecodedPicture{format, {}, std::move(player)};
-}
-
-std::optional<DecodedPicture> decodeAs(PictureFormat format, Bytes bytes, const DrawingTarget &target)
-{
-    switch (format) {
-    case PictureFormat::Bitmap:
-        return stillOf(format, decodeBitmap(bytes), target);
-    case PictureFormat::Jpeg:
-        return stillOf(format, decodeJpeg(bytes, minimumSizeOf(target)), target);
-    case PictureFormat::Png:
-        return stillOf(format, decodePng(bytes), target);
-    case PictureFormat::Icon:
-    case PictureFormat::Cursor:
-        return stillOf(format, decodeIcon(bytes), target);
-    case PictureFormat::Pcx256:
-    case PictureFormat::Pcx2:
-        return stillOf(format, decodePcx(bytes), target);
-    case PictureFormat::Gif: {
-        auto gif = decodeGif(bytes);
-        if (!gif)
-            return std::nullopt;
-        if (gif->animation)
-            return animationOf(format, GifPlayer::create(std::move(gif->animation), target.background));
-        return stillOf(format, std::move(gif->still), target);
-    }
-    case PictureFormat::Webp: {
-        auto webp = decodeWebp(bytes);
-        if (!webp)
-            return std::nullopt;
-        if (webp->animation)
-            return animationOf(format, WebpPlayer::create(std::move(webp->animation), target.background));
-        return stillOf(format, std::move(webp->still), target);
-    }
-    }
-    return std::nullopt;
+    for (const Codec *codec : kCodecs)
+        if (codec->format == format)
+            return *codec;
+    return kPngCodec;
 }
 
 } // namespace
 
-std::optional<DecodedPicture> decodePicture(Bytes bytes, const DrawingTarget &target, Refusal *refusal)
+Compositing compositingOf(PictureFormat format)
 {
-    const auto format = recognizeFormat(bytes);
-    const int sizeCapRefusals = t_sizeCapRefusals;
-    auto picture = format ? decodeAs(*format, bytes, target) : std::nullopt;
-    if (!picture && refusal)
-        *refusal = t_sizeCapRefusals != sizeCapRefusals ? Refusal::TooLarge : Refusal::NotAPicture;
+    return codecOf(format).compositing;
+}
+
+FileEnd fileEndsAt(std::int64_t end)
+{
+    return {std::min(end, kMaxPictureFileBytes), 0};
+}
+
+FileEnd fileEndNeeds(std::int64_t count)
+{
+    return {std::nullopt, std::min(count, kMaxPictureFileBytes)};
+}
+
+FileEnd wholeFile()
+{
+    return fileEndsAt(kMaxPictureFileBytes);
+}
+
+const Codec *recognizeCodec(Bytes bytes)
+{
+    if (bytes.size() < 8)
+        return nullptr;
+    for (const Codec *codec : kCodecs)
+        if (codec->recognizes(bytes))
+            return codec;
+    return nullptr;
+}
+
+std::optional<PictureFormat> recognizeFormat(Bytes bytes)
+{
+    const Codec *codec = recognizeCodec(bytes);
+    if (!codec)
+        return std::nullopt;
+    return codec->format;
+}
+
+FileEnd pictureFileEnd(Bytes prefix)
+{
+    const Codec *codec = recognizeCodec(prefix);
+    if (!codec)
+        return prefix.size() < kRecognitionBytes ? fileEndNeeds(kRecognitionBytes) : fileEndsAt(std::int64_t(prefix.size()));
+    return codec->fileEnd(prefix);
+}
+
+Result<DecodedPicture> decodePicture(Bytes bytes, const DrawingTarget &target)
+{
+    const Codec *codec = recognizeCodec(bytes);
+    if (!codec)
+        return Refusal::NotAPicture;
+    auto picture = codec->decode(bytes, target);
+    if (!picture) {
+        // Bytes that stop before the format says the picture ends were cut.
+        const FileEnd end = codec->fileEnd(bytes);
+        const bool cut = end.end ? *end.end > std::int64_t(bytes.size()) && *end.end < kMaxPictureFileBytes
+                                 : end.needed > std::int64_t(bytes.size());
+        if (picture.refusal() == Refusal::NotAPicture && cut)
+            return Refusal::CutShort;
+        return picture;
+    }
+    picture->format = codec->format;
+    if (picture->animation)
+        return picture;
+    composeOver(picture->still.pixels, codec->compositing, target.background);
+    auto drawn = renderStill(std::move(picture->still), target);
+    if (!drawn)
+        return drawn.refusal();
+    picture->still = std::move(*drawn);
     return picture;
 }
 

@@ -8,6 +8,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -76,30 +77,72 @@ bool finishThroughLinear(png_image &png, Image &image)
 
 // libpng's simplified reader keeps its errors and warnings in the png_image
 // and never prints them, so nothing reaches the terminal on bad bytes.
-std::optional<Image> decodePng(Bytes bytes)
+Result<Image> decodePng(Bytes bytes)
 {
     if (bytes.empty())
-        return std::nullopt;
+        return Refusal::NotAPicture;
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
-        return std::nullopt;
+        return Refusal::NotAPicture;
     // The size is known before any pixel memory is taken.
     auto image = allocateImage(png.width, png.height);
     if (!image) {
         png_image_free(&png);
-        return std::nullopt;
+        return image;
     }
     if (isInterlaced16Bit(bytes)) {
         if (!finishThroughLinear(png, *image))
-            return std::nullopt;
+            return Refusal::NotAPicture;
         return image;
     }
     png.format = kWordFormat;
     // png_image_finish_read frees the reader whether it succeeds or not.
     if (!png_image_finish_read(&png, nullptr, image->pixels.data(), png_int_32(PNG_IMAGE_ROW_STRIDE(png)), nullptr))
-        return std::nullopt;
+        return Refusal::NotAPicture;
     return image;
 }
+
+namespace {
+
+bool isPng(Bytes first)
+{
+    return first[0] == 0x89 && first[1] == 'P' && first[2] == 'N' && first[3] == 'G';
+}
+
+// Chunks of a 4-byte length, a 4-byte type, the data and a 4-byte CRC, after
+// the 8-byte signature, up to and with IEND.
+FileEnd pngEnd(Bytes prefix)
+{
+    constexpr std::uint32_t kLargestLength = 0x7fffffff;
+    ByteReader reader(prefix, Endian::Big);
+    reader.skip(8);
+    for (;;) {
+        const std::int64_t position = std::int64_t(reader.position());
+        const std::uint32_t length = reader.u32();
+        const Bytes type = reader.take(4);
+        if (!reader.ok())
+            return fileEndNeeds(position + 8);
+        if (length > kLargestLength)
+            return wholeFile();
+        const std::int64_t next = position + 12 + length;
+        if (std::equal(type.begin(), type.end(), "IEND"))
+            return fileEndsAt(next);
+        if (next >= kMaxPictureFileBytes)
+            return wholeFile();
+        reader.seek(std::uint64_t(next));
+        if (!reader.ok())
+            return fileEndNeeds(next + 8);
+    }
+}
+
+Result<DecodedPicture> decode(Bytes bytes, const DrawingTarget &)
+{
+    return stillPicture(decodePng(bytes));
+}
+
+} // namespace
+
+const Codec kPngCodec{PictureFormat::Png, isPng, pngEnd, Compositing::Blend, decode};
 
 } // namespace pictures

@@ -4,7 +4,10 @@
 
 #pragma once
 
+#include "card_window/pictures/refusal.h"
+
 #include <cstdint>
+#include <optional>
 
 namespace pictures {
 
@@ -19,19 +22,25 @@ inline constexpr std::int64_t kMaxPixels = PICTURES_FUZZ_MAX_PIXELS;
 inline constexpr std::int64_t kMaxPixels = 64 * 1024 * 1024;
 #endif
 
-// Counts, per thread, the pictures refused for their size, so that whoever
-// asked for a decode can tell a picture too large from bytes that are none.
-inline thread_local int t_sizeCapRefusals = 0;
+// Why a picture of this size is refused, or nothing when it fits.
+inline std::optional<Refusal> sizeRefusal(std::int64_t width, std::int64_t height)
+{
+    if (width <= 0 || height <= 0)
+        return Refusal::NotAPicture;
+    if (width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels)
+        return std::nullopt;
+    return Refusal::TooLarge;
+}
 
 inline bool fitsSizeCaps(std::int64_t width, std::int64_t height)
 {
-    if (width <= 0 || height <= 0)
-        return false;
-    if (width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels)
-        return true;
-    ++t_sizeCapRefusals;
-    return false;
+    return !sizeRefusal(width, height);
 }
+
+// The frames of a GIF together may hold this many bytes of compressed data,
+// colour tables and bookkeeping; a GIF that needs more is refused, so a small
+// hostile file cannot ask for gigabytes through thousands of frames.
+inline constexpr std::int64_t kMaxGifFrameBytes = 256 * 1024 * 1024;
 
 // The largest file a picture within the caps can need, so that a larger file
 // is not read at all. The least compact of the encodings read is a PNG of

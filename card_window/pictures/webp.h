@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace pictures {
@@ -36,15 +35,9 @@ struct WebpAnimation {
     std::vector<WebpFrame> frames;
 };
 
-struct WebpPicture {
-    Image still; // a still WebP: its pixels with their alpha
-    std::shared_ptr<const WebpAnimation> animation; // set instead of still for an animated one
-};
-
-// A still picture, an animation whose container is whole and whose frames
-// all begin with a valid bitstream header and lie inside the canvas, or
-// nothing.
-std::optional<WebpPicture> decodeWebp(Bytes bytes);
+// The container of an animated WebP, checked: whole, and every frame
+// beginning with a valid bitstream header inside the canvas.
+Result<std::shared_ptr<const WebpAnimation>> readWebpAnimation(Bytes bytes);
 
 // Decodes one frame's bitstream into 0xAARRGGBB words at target, its rows
 // stride words apart, with room for the frame's rectangle; false when the

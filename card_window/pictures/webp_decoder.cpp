@@ -4,12 +4,15 @@
 
 #include "card_window/pictures/webp.h"
 
+#include "card_window/pictures/decoders.h"
 #include "card_window/pictures/size_caps.h"
+#include "card_window/pictures/webp_player.h"
 
 #include <webp/decode.h>
 #include <webp/demux.h>
 
 #include <bit>
+#include <cstring>
 #include <new>
 
 // Decisions where libwebp leaves room, each on purpose:
@@ -33,13 +36,20 @@ constexpr WEBP_CSP_MODE kWordMode = std::endian::native == std::endian::little ?
 
 constexpr std::size_t kRiffHeaderSize = 8;
 
-bool holdsWholeRiff(Bytes bytes)
+// "RIFF", the size of what follows it, "WEBP": libwebp reads no further.
+FileEnd webpEnd(Bytes prefix)
 {
-    if (bytes.size() < 12)
-        return false;
-    const std::uint64_t riffSize = std::uint64_t(bytes[4]) | std::uint64_t(bytes[5]) << 8
-        | std::uint64_t(bytes[6]) << 16 | std::uint64_t(bytes[7]) << 24;
-    return riffSize + kRiffHeaderSize <= bytes.size();
+    ByteReader reader(prefix);
+    reader.skip(4);
+    const std::uint32_t riffSize = reader.u32();
+    if (!reader.ok())
+        return fileEndNeeds(std::int64_t(kRiffHeaderSize));
+    return fileEndsAt(std::int64_t(kRiffHeaderSize) + riffSize);
+}
+
+bool isWebp(Bytes first)
+{
+    return first.size() >= 12 && std::memcmp(first.data(), "RIFF", 4) == 0 && std::memcmp(first.data() + 8, "WEBP", 4) == 0;
 }
 
 // Decodes a bitstream of width x height into the words at target, rows
@@ -59,11 +69,13 @@ bool decodeInto(Bytes bytes, int width, int height, std::uint32_t *target, std::
     return status == VP8_STATUS_OK;
 }
 
-std::optional<Image> decodeStill(Bytes bytes, const WebPBitstreamFeatures &features)
+Result<Image> decodeStill(Bytes bytes, const WebPBitstreamFeatures &features)
 {
     auto image = allocateImage(features.width, features.height);
-    if (!image || !decodeInto(bytes, image->width, image->height, image->pixels.data(), std::size_t(image->width)))
-        return std::nullopt;
+    if (!image)
+        return image;
+    if (!decodeInto(bytes, image->width, image->height, image->pixels.data(), std::size_t(image->width)))
+        return Refusal::NotAPicture;
     return image;
 }
 
@@ -90,23 +102,25 @@ std::optional<WebpFrame> readFrame(const WebPIterator &iterator, Bytes bytes, co
     return frame;
 }
 
-std::shared_ptr<const WebpAnimation> readAnimation(Bytes bytes)
+Result<std::shared_ptr<const WebpAnimation>> readAnimation(Bytes bytes)
 {
     const WebPData data{bytes.data(), bytes.size()};
     const std::unique_ptr<WebPDemuxer, decltype(&WebPDemuxDelete)> demuxer(WebPDemux(&data), WebPDemuxDelete);
     if (!demuxer)
-        return nullptr;
+        return Refusal::NotAPicture;
     auto animation = std::make_shared<WebpAnimation>();
     animation->canvasWidth = int(WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_WIDTH));
     animation->canvasHeight = int(WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_HEIGHT));
     const std::uint32_t frameCount = WebPDemuxGetI(demuxer.get(), WEBP_FF_FRAME_COUNT);
-    if (!fitsSizeCaps(animation->canvasWidth, animation->canvasHeight) || frameCount == 0)
-        return nullptr;
+    if (const auto refusal = sizeRefusal(animation->canvasWidth, animation->canvasHeight))
+        return *refusal;
+    if (frameCount == 0)
+        return Refusal::NotAPicture;
     try {
         animation->frames.reserve(frameCount);
         WebPIterator iterator;
         if (!WebPDemuxGetFrame(demuxer.get(), 1, &iterator))
-            return nullptr;
+            return Refusal::NotAPicture;
         bool valid = true;
         do {
             const auto frame = readFrame(iterator, bytes, *animation);
@@ -116,12 +130,12 @@ std::shared_ptr<const WebpAnimation> readAnimation(Bytes bytes)
         } while (valid && WebPDemuxNextFrame(&iterator));
         WebPDemuxReleaseIterator(&iterator);
         if (!valid)
-            return nullptr;
+            return Refusal::NotAPicture;
         animation->bytes.assign(bytes.begin(), bytes.end());
     } catch (const std::bad_alloc &) {
-        return nullptr;
+        return Refusal::TooLarge;
     }
-    return animation;
+    return std::shared_ptr<const WebpAnimation>(std::move(animation));
 }
 
 } // namespace
@@ -133,25 +147,52 @@ bool decodeWebpFrame(const WebpAnimation &animation, const WebpFrame &frame, std
                       target, stride);
 }
 
-std::optional<WebpPicture> decodeWebp(Bytes bytes)
+Result<std::shared_ptr<const WebpAnimation>> readWebpAnimation(Bytes bytes)
 {
-    if (!holdsWholeRiff(bytes))
-        return std::nullopt;
-    WebPBitstreamFeatures features;
-    if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK)
-        return std::nullopt;
-    if (features.has_animation) {
-        auto animation = readAnimation(bytes);
-        if (!animation)
-            return std::nullopt;
-        return WebpPicture{{}, std::move(animation)};
-    }
-    if (!fitsSizeCaps(features.width, features.height))
-        return std::nullopt;
-    auto still = decodeStill(bytes, features);
-    if (!still)
-        return std::nullopt;
-    return WebpPicture{std::move(*still), nullptr};
+    return readAnimation(bytes);
 }
+
+namespace {
+
+// Whether the bytes hold what the RIFF size says, which is all libwebp reads:
+// bytes that stop before are left to the caller, which tells them cut short.
+bool holdsWholeRiff(Bytes bytes, WebPBitstreamFeatures &features)
+{
+    const FileEnd end = webpEnd(bytes);
+    return end.end && *end.end <= std::int64_t(bytes.size())
+        && WebPGetFeatures(bytes.data(), bytes.size(), &features) == VP8_STATUS_OK;
+}
+
+} // namespace
+
+Result<Image> decodeWebp(Bytes bytes)
+{
+    WebPBitstreamFeatures features;
+    if (!holdsWholeRiff(bytes, features) || features.has_animation)
+        return Refusal::NotAPicture;
+    return decodeStill(bytes, features);
+}
+
+namespace {
+
+Result<DecodedPicture> decode(Bytes bytes, const DrawingTarget &target)
+{
+    WebPBitstreamFeatures features;
+    if (!holdsWholeRiff(bytes, features))
+        return Refusal::NotAPicture;
+    if (!features.has_animation)
+        return stillPicture(decodeStill(bytes, features));
+    auto animation = readAnimation(bytes);
+    if (!animation)
+        return animation.refusal();
+    auto player = WebpPlayer::create(std::move(*animation), target.background);
+    if (!player)
+        return Refusal::TooLarge;
+    return DecodedPicture{PictureFormat::Webp, {}, std::move(player)};
+}
+
+} // namespace
+
+const Codec kWebpCodec{PictureFormat::Webp, isWebp, webpEnd, Compositing::Blend, decode};
 
 } // namespace pictures

@@ -57,7 +57,7 @@ std::unique_ptr<WebpPlayer> WebpPlayer::create(std::shared_ptr<const WebpAnimati
 }
 
 WebpPlayer::WebpPlayer(std::shared_ptr<const WebpAnimation> animation, Image canvas, std::uint32_t background)
-    : m_animation(std::move(animation)), m_canvas(std::move(canvas)), m_background(background)
+    : AnimationPlayer(std::move(canvas), background, int(animation->frames.size())), m_animation(std::move(animation))
 {
 }
 
@@ -66,28 +66,23 @@ std::unique_ptr<FrameSource> WebpPlayer::playFromStart() const
     return create(m_animation, m_background);
 }
 
-int WebpPlayer::advance()
+PixelRect WebpPlayer::compose(int index)
 {
     const auto &frames = m_animation->frames;
-    const int shown = m_next;
-    const WebpFrame &frame = frames[std::size_t(shown)];
-    if (shown == 0) {
-        m_changed = {0, 0, m_canvas.width, m_canvas.height};
-        fill(m_changed, m_background);
-    } else {
-        m_changed = frame.area;
-        if (const WebpFrame &previous = frames[std::size_t(shown) - 1]; previous.disposeToBackground) {
-            fill(previous.area, m_background);
-            m_changed = m_changed.united(previous.area);
-        }
+    const WebpFrame &frame = frames[std::size_t(index)];
+    PixelRect changed = frame.area;
+    if (index == 0) {
+        changed = {0, 0, m_canvas.width, m_canvas.height};
+        fill(changed, m_background);
+    } else if (const WebpFrame &previous = frames[std::size_t(index) - 1]; previous.disposeToBackground) {
+        fill(previous.area, m_background);
+        changed = changed.united(previous.area);
     }
     if (frame.blend && frame.hasAlpha)
         blendOnto(frame);
     else
         replaceWith(frame);
-    m_next = (shown + 1) % int(frames.size());
-    m_shown = shown;
-    return shown;
+    return changed;
 }
 
 void WebpPlayer::fill(const PixelRect &area, std::uint32_t colour)
@@ -127,11 +122,9 @@ void WebpPlayer::blendOnto(const WebpFrame &frame)
     }
 }
 
-int WebpPlayer::delayMs() const
+int WebpPlayer::frameDelayMs(int index) const
 {
-    if (m_shown < 0)
-        return 0;
-    const int duration = m_animation->frames[std::size_t(m_shown)].duration;
+    const int duration = m_animation->frames[std::size_t(index)].duration;
     return duration <= kShortestPlayedDurationMs ? kShortDurationPlayedMs : duration;
 }
 

@@ -19,24 +19,24 @@ namespace pictures {
 // disposed to the background is cleared to the box's background colour
 // before the next. Frames that replace or have no alpha are decoded straight
 // into the canvas; only frames that blend alpha need a buffer of their own.
-class WebpPlayer : public FrameSource {
+// Plays an animated WebP that keeps its file's bytes, decoding each frame as
+// it is due.
+class WebpPlayer : public AnimationPlayer {
 public:
     // Null when the canvas or the frame buffer cannot be had.
     static std::unique_ptr<WebpPlayer> create(std::shared_ptr<const WebpAnimation> animation, std::uint32_t background);
 
-    // Composes the next frame onto the canvas and returns its index.
-    int advance() override;
-    const Image &canvas() const override { return m_canvas; }
-    // The frame's own rectangle and, when the one before it was cleared,
-    // that one's; the whole canvas for the first frame.
-    PixelRect changedRect() const override { return m_changed; }
-    // The frame's duration; 100 ms when that is 10 ms or less, as web
-    // browsers play such frames.
-    int delayMs() const override;
     std::unique_ptr<FrameSource> playFromStart() const override;
 
 private:
     WebpPlayer(std::shared_ptr<const WebpAnimation> animation, Image canvas, std::uint32_t background);
+
+    // The frame's own rectangle and, when the one before it was cleared,
+    // that one's; the whole canvas for the first frame.
+    PixelRect compose(int index) override;
+    // The frame's duration; 100 ms when that is 10 ms or less, as web
+    // browsers play such frames.
+    int frameDelayMs(int index) const override;
 
     void fill(const PixelRect &area, std::uint32_t colour);
     // Decodes the frame into its rectangle of the canvas and puts it over the
@@ -47,13 +47,8 @@ private:
     void blendOnto(const WebpFrame &frame);
 
     std::shared_ptr<const WebpAnimation> m_animation;
-    Image m_canvas;
-    std::uint32_t m_background;
     // Room for the largest frame that blends alpha; empty when none does.
     std::vector<std::uint32_t> m_frameBuffer;
-    int m_next = 0;
-    int m_shown = -1;
-    PixelRect m_changed;
 };
 
 } // namespace pictures
