@@ -2,9 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Hand-made hostile inputs for the bitmap, icon, PCX and WebP decoders: sizes whose
-// products overflow, sizes past the caps, counts and offsets past the end,
-// and good files cut at every length. Each gives no picture, through the
+// Hand-made hostile inputs for the bitmap, icon, PCX, WebP and GIF decoders:
+// sizes whose products overflow, sizes past the caps, counts and offsets past
+// the end, headers cut short, and good files cut at every length. Each gives no picture, through the
 // decoder and through the whole set-picture path, without a crash and
 // without a large allocation (the caps are checked before any pixel memory
 // is asked for). A GIF cut short keeps the frames it holds, so a cut GIF
@@ -424,6 +424,11 @@ void TestHostilePictures::nothing_data()
     add("PCX 8192 x 8192 from 1000 bytes", Kind::Pcx, pcxHeader(8191, 8191, 8192));
     add("PCX 8192 x 8192 at 1 bit from 1000 bytes", Kind::Pcx, pcxHeader(8191, 8191, 1024, 1));
     add("PCX bytes per line 0", Kind::Pcx, pcxHeader(3, 3, 0));
+
+    // GIF: an image descriptor cut one byte after its separator, where the
+    // four sizes cannot be read but the packed field after them could be.
+    add("GIF descriptor cut after its separator", Kind::Gif,
+        {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x2c, 0});
 
     // WebP: canvases and pictures past the caps, from headers of a few
     // bytes. A lossless header stores the size less one in 14 bits each

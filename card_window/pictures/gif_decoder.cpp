@@ -272,7 +272,7 @@ ImageRead readImage(ByteReader &reader, GifAnimation &gif, GifFrame &frame, std:
     const auto width = reader.u16();
     const auto height = reader.u16();
     const auto packed = reader.u8();
-    if (!packed)
+    if (!left || !top || !width || !height || !packed)
         return ImageRead::DescriptorMissing;
     frame.area = {*left, *top, *width, *height};
     frame.interlaced = (*packed & 0x40) != 0;
