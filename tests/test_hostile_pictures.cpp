@@ -29,12 +29,15 @@
 #include <new>
 
 // The largest single allocation made while watching, to show that a small
-// file never makes a decoder ask for the memory its header claims.
+// file never makes a decoder ask for the memory its header claims. Every
+// form of new and delete is replaced, so that memory is always given back by
+// the family that gave it (the library's temporary buffers use the nothrow
+// forms).
 namespace {
 std::atomic<bool> g_watching{false};
 std::atomic<std::size_t> g_largest{0};
 
-void *allocate(std::size_t size)
+void *allocate(std::size_t size) noexcept
 {
     if (g_watching.load(std::memory_order_relaxed)) {
         std::size_t largest = g_largest.load(std::memory_order_relaxed);
@@ -42,7 +45,12 @@ void *allocate(std::size_t size)
         {
         }
     }
-    if (void *memory = std::malloc(size ? size : 1))
+    return std::malloc(size ? size : 1);
+}
+
+void *allocateOrThrow(std::size_t size)
+{
+    if (void *memory = allocate(size))
         return memory;
     throw std::bad_alloc();
 }
@@ -50,9 +58,17 @@ void *allocate(std::size_t size)
 
 void *operator new(std::size_t size)
 {
-    return allocate(size);
+    return allocateOrThrow(size);
 }
 void *operator new[](std::size_t size)
+{
+    return allocateOrThrow(size);
+}
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    return allocate(size);
+}
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
 {
     return allocate(size);
 }
@@ -69,6 +85,14 @@ void operator delete(void *memory, std::size_t) noexcept
     std::free(memory);
 }
 void operator delete[](void *memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void *memory, const std::nothrow_t &) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void *memory, const std::nothrow_t &) noexcept
 {
     std::free(memory);
 }
