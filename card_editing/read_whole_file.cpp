@@ -93,26 +93,24 @@ const std::uint8_t *bytesOf(const QByteArray &buffer)
 // not yet known; the bytes of the picture, or nothing on an error.
 QByteArray readPicture(int descriptor, qint64 length, QByteArray buffer)
 {
-    std::optional<qint64> end;
     for (;;) {
         const qint64 have = buffer.size();
         const pictures::FileEnd told = pictures::pictureFileEnd({bytesOf(buffer), std::size_t(have)});
-        end = told.end;
-        const qint64 wanted = end ? *end : std::max<qint64>({told.needed, have + have, have + kSmallestChunk});
+        const qint64 wanted = told.end ? *told.end : std::max<qint64>({told.needed, have + have, have + kSmallestChunk});
         const qint64 target = std::min(wanted, length);
-        if (target <= have)
-            break;
+        if (target <= have) {
+            // All is in: nothing past the picture's end is kept.
+            buffer.truncate(qsizetype(target));
+            return buffer;
+        }
         buffer.resize(qsizetype(target));
         const qint64 got = readFully(descriptor, buffer.data() + have, target - have);
         if (got < 0)
             return {};
         buffer.truncate(qsizetype(have + got));
         if (have + got < target)
-            break;
+            return buffer;
     }
-    if (end && *end < buffer.size())
-        buffer.truncate(qsizetype(*end));
-    return buffer;
 }
 
 } // namespace

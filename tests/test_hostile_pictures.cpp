@@ -2,9 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Hand-made hostile inputs for the bitmap, icon, PCX and WebP decoders: sizes whose
-// products overflow, sizes past the caps, counts and offsets past the end,
-// and good files cut at every length. Each gives no picture, through the
+// Hand-made hostile inputs for the bitmap, icon, PCX, WebP and GIF decoders:
+// sizes whose products overflow, sizes past the caps, counts and offsets past
+// the end, headers cut short, and good files cut at every length. Each gives no picture, through the
 // decoder and through the whole set-picture path, without a crash and
 // without a large allocation (the caps are checked before any pixel memory
 // is asked for). A GIF cut short keeps the frames it holds, so a cut GIF
@@ -29,12 +29,15 @@
 #include <new>
 
 // The largest single allocation made while watching, to show that a small
-// file never makes a decoder ask for the memory its header claims.
+// file never makes a decoder ask for the memory its header claims. Every
+// form of new and delete is replaced, so that memory is always given back by
+// the family that gave it (the library's temporary buffers use the nothrow
+// forms).
 namespace {
 std::atomic<bool> g_watching{false};
 std::atomic<std::size_t> g_largest{0};
 
-void *allocate(std::size_t size)
+void *allocate(std::size_t size) noexcept
 {
     if (g_watching.load(std::memory_order_relaxed)) {
         std::size_t largest = g_largest.load(std::memory_order_relaxed);
@@ -42,7 +45,12 @@ void *allocate(std::size_t size)
         {
         }
     }
-    if (void *memory = std::malloc(size ? size : 1))
+    return std::malloc(size ? size : 1);
+}
+
+void *allocateOrThrow(std::size_t size)
+{
+    if (void *memory = allocate(size))
         return memory;
     throw std::bad_alloc();
 }
@@ -50,9 +58,17 @@ void *allocate(std::size_t size)
 
 void *operator new(std::size_t size)
 {
-    return allocate(size);
+    return allocateOrThrow(size);
 }
 void *operator new[](std::size_t size)
+{
+    return allocateOrThrow(size);
+}
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    return allocate(size);
+}
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
 {
     return allocate(size);
 }
@@ -69,6 +85,14 @@ void operator delete(void *memory, std::size_t) noexcept
     std::free(memory);
 }
 void operator delete[](void *memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void *memory, const std::nothrow_t &) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void *memory, const std::nothrow_t &) noexcept
 {
     std::free(memory);
 }
@@ -414,6 +438,11 @@ void TestHostilePictures::nothing_data()
     add("PCX 8192 x 8192 from 1000 bytes", Kind::Pcx, pcxHeader(8191, 8191, 8192));
     add("PCX 8192 x 8192 at 1 bit from 1000 bytes", Kind::Pcx, pcxHeader(8191, 8191, 1024, 1));
     add("PCX bytes per line 0", Kind::Pcx, pcxHeader(3, 3, 0));
+
+    // GIF: an image descriptor cut one byte after its separator, where the
+    // four sizes cannot be read but the packed field after them could be.
+    add("GIF descriptor cut after its separator", Kind::Gif,
+        {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x2c, 0});
 
     // WebP: canvases and pictures past the caps, from headers of a few
     // bytes. A lossless header stores the size less one in 14 bits each

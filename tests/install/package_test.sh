@@ -3,10 +3,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Makes the Debian package from the build in $BUILD_DIR with CPack and checks
-# it as Debian would: lintian finds no error, Depends names the libraries the
-# program links and the fonts the card needs, the program is stripped with its
-# symbols in the dbgsym package, and one version names the package, its
-# changelog and the metainfo's newest release. The package is then unpacked
+# it as Debian would: lintian finds no error and no hardening missing, Depends
+# names the libraries the program links and the fonts the card needs, the
+# program is stripped with its symbols in the dbgsym package, and one version
+# names the package, its changelog and the metainfo's newest release. The package is then unpacked
 # into $ROOT, where the end-to-end test that follows runs its program.
 set -euo pipefail
 
@@ -23,10 +23,11 @@ ddeb=$(echo rating-card-dbgsym_*_amd64.ddeb)
 [ -f "$deb" ] || fail "cpack made no rating-card_<version>_amd64.deb"
 [ -f "$ddeb" ] || fail "cpack made no rating-card-dbgsym_<version>_amd64.ddeb"
 
-echo "-- lintian finds no error"
+echo "-- lintian finds no error, and the program has Debian's hardening"
 # lintian only warns that it runs as root, as the tests do here.
-report=$(lintian --fail-on error "$deb" 2>&1) || fail "lintian: $report"
+report=$(lintian --display-info --fail-on error "$deb" 2>&1) || fail "lintian: $report"
 grep -v '^running with root privileges' <<<"$report" || true
+! grep -q ' hardening-' <<<"$report" || fail "the program lacks hardening: $(grep ' hardening-' <<<"$report")"
 
 echo "-- Depends names the runtime libraries and the fonts"
 field() { dpkg-deb -f "$deb" "$1"; }
