@@ -9,6 +9,8 @@
 #include "card_window/pictures/decoders.h"
 #include "tests/decoder_test_support.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QtTest>
 
 using namespace decoder_test;
@@ -113,6 +115,8 @@ class TestIconDecoder : public QObject {
 private slots:
     void decodes_data();
     void decodes();
+    void readsAsQtDoes_data();
+    void readsAsQtDoes();
     void rejects_data();
     void rejects();
     void pngEntry();
@@ -268,6 +272,62 @@ void TestIconDecoder::decodes_data()
 void TestIconDecoder::decodes()
 {
     verifyDecodes([](pictures::Bytes bytes) { return pictures::decodeIcon(bytes); });
+}
+
+void TestIconDecoder::readsAsQtDoes_data()
+{
+    decodes_data();
+}
+
+// Qt's own ICO reader, a reference apart from this code, reads the entry
+// shown the same: alpha exactly, and the colour wherever it is seen.
+void TestIconDecoder::readsAsQtDoes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, width);
+    QFETCH(int, height);
+
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "ico");
+    QList<QImage> sameSize;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        reader.jumpToImage(i);
+        const QImage image = reader.read();
+        if (image.size() == QSize(width, height))
+            sameSize.append(image.convertToFormat(QImage::Format_ARGB32));
+    }
+    if (sameSize.size() != 1)
+        QSKIP("the entry shown is not the only one of its size");
+    // Where Qt's reader parts from the format as Windows draws it.
+    const QString row = QString::fromUtf8(QTest::currentDataTag());
+    if (row.startsWith(u"24 bits") || row == u"odd stored height" || row == u"32 px with 2 colours does not qualify")
+        QSKIP("Qt ignores the AND mask of a 24-bit entry");
+    if (row.contains(u"alpha all 0"))
+        QSKIP("Qt keeps an alpha of 0 everywhere instead of using the mask");
+    if (row.startsWith(u"108-byte header"))
+        QSKIP("Qt reads the colour table right after the first 40 bytes of the header");
+    const QImage &reference = sameSize.front();
+    const auto ours = pictures::decodeIcon(span(bytes));
+    QVERIFY(ours);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QRgb expected = reference.pixel(x, y);
+            const std::uint32_t actual = ours->pixel(x, y);
+            // Qt keeps partly transparent pixels premultiplied, which
+            // leaves a colour of alpha a only 255 / a steps apart.
+            const int alpha = qAlpha(expected);
+            const int tolerance = alpha == 255 || alpha == 0 ? 0 : (255 + alpha - 1) / alpha;
+            const auto close = [&](int shift) {
+                return std::abs(int((actual >> shift) & 0xff) - int((expected >> shift) & 0xff)) <= tolerance;
+            };
+            const bool same = actual >> 24 == std::uint32_t(alpha) && (alpha == 0 || (close(16) && close(8) && close(0)));
+            QVERIFY2(same, qPrintable(QStringLiteral("(%1, %2) is %3, Qt reads %4")
+                                          .arg(x)
+                                          .arg(y)
+                                          .arg(actual, 8, 16, QChar('0'))
+                                          .arg(expected, 8, 16, QChar('0'))));
+        }
+    }
 }
 
 void TestIconDecoder::rejects_data()

@@ -8,6 +8,8 @@
 #include "card_window/pictures/decoders.h"
 #include "tests/decoder_test_support.h"
 
+#include <QFile>
+#include <QImage>
 #include <QtTest>
 
 using namespace decoder_test;
@@ -114,6 +116,8 @@ private slots:
     void decodes();
     void rejects_data();
     void rejects();
+    void readsAsNetpbmDoes_data();
+    void readsAsNetpbmDoes();
 };
 
 void TestPcxDecoder::decodes_data()
@@ -260,6 +264,31 @@ void TestPcxDecoder::rejects()
     QFETCH(QByteArray, bytes);
     QVERIFY(!pictures::decodePcx(span(bytes)));
     QVERIFY(!pictures::decodePicture(span(bytes), {}));
+}
+
+void TestPcxDecoder::readsAsNetpbmDoes_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"netpbm-8bit", "im-8bit", "netpbm-1bit-v3"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// Files other programs wrote, against netpbm's reading of them.
+void TestPcxDecoder::readsAsNetpbmDoes()
+{
+    QFETCH(QString, name);
+    const QString folder = QStringLiteral(TEST_DATA_DIR "/pcx/");
+    QFile file(folder + name + QStringLiteral(".pcx"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const QImage reading = QImage(folder + name + QStringLiteral(".reading.png")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!reading.isNull());
+    const auto image = pictures::decodePcx(span(bytes));
+    QVERIFY(image);
+    QCOMPARE(QSize(image->width, image->height), reading.size());
+    for (int y = 0; y < reading.height(); ++y)
+        for (int x = 0; x < reading.width(); ++x)
+            QCOMPARE(image->pixel(x, y), std::uint32_t(reading.pixel(x, y)));
 }
 
 QTEST_GUILESS_MAIN(TestPcxDecoder)
