@@ -327,7 +327,24 @@ void TestPictures::decodePictureUsesTheFormatsDecoder()
         QCOMPARE(image->pixel(5, 0) >> 24, 0u);
         QCOMPARE(image->pixel(5, 3) >> 24, 255u);
     }
-    pictures::composeOver(image->pixels, pictures::Compositing(compositing), kBackground);
+    // Put over the background by the PNG rule, worked out here in floating
+    // point: channel = c × a × f + k × (1 − a × f), f being 1/255 in single
+    // precision, truncated; opaque formats ignore alpha.
+    const double scale = double(1.0f / 255.0f);
+    for (std::uint32_t &pixel : image->pixels) {
+        const bool opaque = pictures::Compositing(compositing) == pictures::Compositing::Opaque;
+        const std::uint32_t alpha = opaque ? 255 : pixel >> 24;
+        std::uint32_t over = 0xff000000u;
+        for (const int shift : {16, 8, 0}) {
+            const double colour = (pixel >> shift) & 0xff;
+            const double background = (kBackground >> shift) & 0xff;
+            const double opacity = alpha * scale;
+            const auto channel = alpha == 255 ? std::uint32_t(colour)
+                                              : std::uint32_t(std::trunc(colour * opacity + background * (1.0 - opacity)));
+            over |= channel << shift;
+        }
+        pixel = over;
+    }
     QCOMPARE(picture->still.width, image->width);
     QCOMPARE(picture->still.height, image->height);
     QVERIFY(picture->still.pixels == image->pixels);
