@@ -731,11 +731,13 @@ void TestPictures::rejectsBadBytes_data()
                                                  << Refusal::TooLarge;
     QTest::newRow("gif header and trailer") << gifHead + hex("003b") << Refusal::NotAPicture;
     QTest::newRow("bitmap cut inside its rows")
-        << hex("424d00000000000000003600000028000000100000001000000001001800000000000000000000000000000000000000000000000000")
+        << hex("424d00000000000000003600000028000000")
+           + hex("100000001000000001001800000000000000000000000000000000000000000000000000")
            + QByteArray(100, '\x7f')
         << Refusal::CutShort;
     QTest::newRow("bitmap wider than 16384")
-        << hex("424d00000000000000003600000028000000014000000100000001001800000000000000000000000000000000000000000000000000")
+        << hex("424d00000000000000003600000028000000")
+           + hex("014000000100000001001800000000000000000000000000000000000000000000000000")
         << Refusal::TooLarge;
     QTest::newRow("icon whose entry lies past the end")
         << hex("0000010001002020000001002000a8100000160000000000") << Refusal::CutShort;
