@@ -4,9 +4,10 @@
 
 # Makes the Debian package from the build in $BUILD_DIR with CPack and checks
 # it as Debian would: lintian finds no error and no hardening missing, Depends
-# names the libraries the program links and the fonts the card needs, the
-# program is stripped with its symbols in the dbgsym package, and one version
-# names the package, its changelog and the metainfo's newest release. The package is then unpacked
+# names the libraries the program links and the fonts the card needs,
+# Recommends the translations, Wayland and the colour emoji font, the program
+# is stripped with its symbols in the dbgsym package, and one version names
+# the package, its changelog and the metainfo's newest release. The package is then unpacked
 # into $ROOT, where the end-to-end test that follows runs its program.
 set -euo pipefail
 
@@ -29,13 +30,17 @@ report=$(lintian --display-info --fail-on error "$deb" 2>&1) || fail "lintian: $
 grep -v '^running with root privileges' <<<"$report" || true
 ! grep -q ' hardening-' <<<"$report" || fail "the program lacks hardening: $(grep ' hardening-' <<<"$report")"
 
-echo "-- Depends names the runtime libraries and the fonts"
+echo "-- Depends names the runtime libraries and the fonts, Recommends the emoji font"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = graphics ] || fail "Section is $(field Section)"
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libpng16-16 libjpeg62-turbo libwebp7 \
   libwebpdemux2 libgif7 libimagequant0 fonts-noto-cjk; do
   grep -qx "$package" <<<"$depends" || fail "Depends lacks $package: $(field Depends)"
+done
+recommends=$(field Recommends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+for package in qt6-translations-l10n qt6-wayland fonts-noto-color-emoji; do
+  grep -qx "$package" <<<"$recommends" || fail "Recommends lacks $package: $(field Recommends)"
 done
 
 echo "-- unpacked, the files sit under /usr"
