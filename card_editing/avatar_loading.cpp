@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QPointer>
 
+#include <sys/stat.h>
+
 namespace card_editing {
 
 namespace {
@@ -39,7 +41,24 @@ QByteArray avatarPath(QByteArrayView baseDirectory, QStringView typedName)
 {
     // No trimming, no extension, no separator check: the file system
     // resolves subfolders and ".." as they stand.
-    return common::joinBytes({baseDirectory, QFile::encodeName(typedName.toString())});
+    const QByteArray name = QFile::encodeName(typedName.toString());
+    QByteArray joined = common::joinBytes({baseDirectory, name});
+    // A full path typed or pasted would otherwise name a file nobody has,
+    // "/usr/bin//home/me/me.png"; it is read as itself only when the join
+    // finds nothing, so every name the join finds keeps its file.
+    struct stat status;
+    if (name.startsWith('/') && !joined.contains('\0') && ::stat(joined.constData(), &status) != 0)
+        return name;
+    return joined;
+}
+
+QString noSuchFileText(QByteArrayView baseDirectory)
+{
+    // The folder as a user writes it: no trailing separator but the root's.
+    QByteArrayView folder = baseDirectory;
+    if (folder.size() > 1 && folder.endsWith('/'))
+        folder.chop(1);
+    return kNoSuchFile + QStringLiteral("（从程序所在的文件夹找起：%1）").arg(QFile::decodeName(folder.toByteArray()));
 }
 
 AvatarFile readAvatarFile(const QByteArray &path, const pictures::DrawingTarget &target)
@@ -59,12 +78,14 @@ void loadAvatar(card_window::EditBox &field, card_window::PicBox &box, const QBy
 {
     // Every change reads the file anew; an unreadable name empties the box,
     // so a previous picture never stays behind. The bytes are let go once
-    // decoded: the box keeps the picture only.
-    const bool named = !field.text().isEmpty();
-    box.loadPicture([path = avatarPath(baseDirectory, field.text()), named,
-                     field = QPointer(&field)](const pictures::DrawingTarget &target) {
-        AvatarFile file = readAvatarFile(path, target);
-        const QString why = named ? file.whyNoPicture : QString();
+    // decoded: the box keeps the picture only. The path is looked up on the
+    // worker too, since asking the file system may block.
+    box.loadPicture([baseDirectory, name = field.text(), field = QPointer(&field)](
+                        const pictures::DrawingTarget &target) {
+        AvatarFile file = readAvatarFile(avatarPath(baseDirectory, name), target);
+        QString why;
+        if (!name.isEmpty())
+            why = file.whyNoPicture == kNoSuchFile ? noSuchFileText(baseDirectory) : file.whyNoPicture;
         return card_window::PicBox::Loaded{std::move(file.picture), [field, why] {
             if (field)
                 field->setToolTip(why);

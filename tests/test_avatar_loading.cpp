@@ -35,7 +35,6 @@ const QStringList kAvatarFields = {u"编辑框30"_qs, u"编辑框29"_qs, u"编�
 const QStringList kAvatarBoxes = {u"图片框2"_qs, u"图片框3"_qs, u"图片框4"_qs,
                                   u"图片框7"_qs, u"图片框6"_qs, u"图片框5"_qs};
 
-const QString kNoSuchFile = u"找不到这个文件"_qs;
 const QString kNotAPicture = u"不是可以显示的图片"_qs;
 const QString kTooLarge = u"图片太大"_qs;
 
@@ -99,6 +98,8 @@ private:
 
     QTemporaryDir m_dir;
     QByteArray m_baseDirectory;
+    // The tooltip of a name that finds nothing: where names are looked up.
+    QString m_noSuchFile;
     QHash<QString, Fixture> m_fixtures;
     std::unique_ptr<CardWindow> m_window;
 };
@@ -153,12 +154,17 @@ void TestAvatarLoading::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_baseDirectory = QFile::encodeName(m_dir.path() + u'/');
+    m_noSuchFile = u"找不到这个文件（从程序所在的文件夹找起：%1）"_qs.arg(m_dir.path());
     QVERIFY(QDir(m_dir.path()).mkdir(u"pics"_qs));
+    // The program's folder holds the folders of its own path, so that a full
+    // path typed into a field is found by the join as well.
+    QVERIFY(QDir(m_dir.path()).mkpath(m_dir.path().mid(1)));
     m_fixtures = {
         {u"me.png"_qs, {encodedImage(QColor(220, 30, 30), "PNG"), QColor(220, 30, 30)}},
         {u"photo.jpg"_qs, {encodedImage(QColor(30, 160, 60), "JPEG"), QColor(30, 160, 60)}},
         {u"pics/me.png"_qs, {encodedImage(QColor(40, 60, 200), "PNG"), QColor(40, 60, 200)}},
         {u"头像.png"_qs, {encodedImage(QColor(200, 40, 200), "PNG"), QColor(200, 40, 200)}},
+        {m_dir.path().mid(1) + u"/photo.jpg"_qs, {encodedImage(QColor(120, 20, 160), "PNG"), QColor(120, 20, 160)}},
         {u"notes.txt"_qs, {"A text file, not a picture.\n", QColor()}},
         {u"broken.png"_qs, {QByteArray("\x89PNG\r\n\x1a\n", 8) + "cut off before its header", QColor()}},
         {u"empty.png"_qs, {}},
@@ -195,19 +201,24 @@ void TestAvatarLoading::typedName_data()
     const QString folderName = QDir(m_dir.path()).dirName();
     QTest::newRow("PNG beside the program") << u"me.png"_qs << u"me.png"_qs << QString();
     QTest::newRow("JPEG beside the program") << u"photo.jpg"_qs << u"photo.jpg"_qs << QString();
-    QTest::newRow("no extension is added") << u"me"_qs << QString() << kNoSuchFile;
+    QTest::newRow("no extension is added") << u"me"_qs << QString() << m_noSuchFile;
     QTest::newRow("file in a subfolder") << u"pics/me.png"_qs << u"pics/me.png"_qs << QString();
     QTest::newRow("up and back in through ..") << u"../"_qs + folderName + u"/me.png"_qs << u"me.png"_qs << QString();
-    QTest::newRow("subfolder name") << u"pics"_qs << QString() << kNoSuchFile;
+    QTest::newRow("subfolder name") << u"pics"_qs << QString() << m_noSuchFile;
     QTest::newRow("zero-byte file") << u"empty.png"_qs << QString() << kNotAPicture;
     QTest::newRow("text file") << u"notes.txt"_qs << QString() << kNotAPicture;
     QTest::newRow("PNG that fails to decode") << u"broken.png"_qs << QString() << kNotAPicture;
     QTest::newRow("PNG beyond the size caps") << u"huge.png"_qs << QString() << kTooLarge;
-    QTest::newRow("absolute path is appended") << m_dir.filePath(u"me.png"_qs) << QString() << kNoSuchFile;
-    QTest::newRow("leading space is kept") << u" me.png"_qs << QString() << kNoSuchFile;
-    QTest::newRow("trailing space is kept") << u"me.png "_qs << QString() << kNoSuchFile;
-    QTest::newRow("trailing dot is kept") << u"me.png."_qs << QString() << kNoSuchFile;
-    QTest::newRow("case is kept") << u"ME.PNG"_qs << QString() << kNoSuchFile;
+    QTest::newRow("full path the join finds nothing for is read as is")
+        << m_dir.filePath(u"me.png"_qs) << u"me.png"_qs << QString();
+    QTest::newRow("full path the join finds: the join wins")
+        << m_dir.filePath(u"photo.jpg"_qs) << m_dir.path().mid(1) + u"/photo.jpg"_qs << QString();
+    QTest::newRow("full path that finds nothing either way")
+        << m_dir.filePath(u"missing.png"_qs) << QString() << m_noSuchFile;
+    QTest::newRow("leading space is kept") << u" me.png"_qs << QString() << m_noSuchFile;
+    QTest::newRow("trailing space is kept") << u"me.png "_qs << QString() << m_noSuchFile;
+    QTest::newRow("trailing dot is kept") << u"me.png."_qs << QString() << m_noSuchFile;
+    QTest::newRow("case is kept") << u"ME.PNG"_qs << QString() << m_noSuchFile;
     QTest::newRow("Chinese name") << u"头像.png"_qs << u"头像.png"_qs << QString();
 }
 
@@ -326,14 +337,14 @@ void TestAvatarLoading::emptyNameHasNoTooltip()
     EditBox *const row1 = field(kAvatarFields[0]);
     typeText(row1, u"me"_qs);
     verifyBox(kAvatarBoxes[0], QString());
-    QCOMPARE(row1->toolTip(), kNoSuchFile);
+    QCOMPARE(row1->toolTip(), m_noSuchFile);
     typeText(row1, u".png"_qs);
     verifyBox(kAvatarBoxes[0], u"me.png"_qs);
     QCOMPARE(row1->toolTip(), QString());
 
     typeText(row1, u"x"_qs);
     verifyBox(kAvatarBoxes[0], QString());
-    QCOMPARE(row1->toolTip(), kNoSuchFile);
+    QCOMPARE(row1->toolTip(), m_noSuchFile);
     QTest::keyClick(row1, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(row1, Qt::Key_Backspace);
     verifyBox(kAvatarBoxes[0], QString());
