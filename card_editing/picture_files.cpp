@@ -66,6 +66,24 @@ int avatarRowOf(QStringView control)
     return -1;
 }
 
+// The lines of a clipboard text that name files: every line a file:// URL,
+// empty lines and the comments of a text/uri-list left out. Empty when a
+// line is anything else.
+QList<QUrl> fileUrlsOfLines(const QList<QByteArray> &lines)
+{
+    QList<QUrl> files;
+    for (const QByteArray &line : lines) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith('#'))
+            continue;
+        const QUrl url(QString::fromUtf8(trimmed));
+        if (!url.isValid() || !url.isLocalFile())
+            return {};
+        files.append(url);
+    }
+    return files;
+}
+
 QString avatarFieldOfRow(std::size_t row)
 {
     const std::string_view name = card_window::kLayout[std::size_t(card_window::kAvatarRows[row].field)].name;
@@ -100,25 +118,60 @@ bool takesPictureFiles(QStringView control)
     return avatarRowOf(control) >= 0;
 }
 
-QList<card_window::FieldEdit> picturePlacement(QByteArrayView baseDirectory, QStringView control,
-                                               const QList<QUrl> &files)
+std::optional<QList<card_window::FieldEdit>> picturePlacement(QByteArrayView baseDirectory, QStringView control,
+                                                              const QList<QUrl> &files)
 {
     const int firstRow = avatarRowOf(control);
     if (firstRow < 0)
-        return {};
+        return std::nullopt;
+    // Files past the last row would be lost without a word, so the drop is
+    // refused as a whole.
+    if (files.isEmpty() || std::size_t(firstRow) + std::size_t(files.size()) > card_window::kAvatarRows.size())
+        return QList<card_window::FieldEdit>{};
     QList<card_window::FieldEdit> edits;
     for (const QUrl &file : files) {
         const auto path = localFileBytes(file);
         if (!path || isFolder(*path))
-            return {};
+            return QList<card_window::FieldEdit>{};
         const auto text = relativeFieldText(baseDirectory, *path);
         if (!text)
-            return {};
-        const std::size_t row = std::size_t(firstRow) + std::size_t(edits.size());
-        if (row < card_window::kAvatarRows.size())
-            edits.append({avatarFieldOfRow(row), *text});
+            return QList<card_window::FieldEdit>{};
+        edits.append({avatarFieldOfRow(std::size_t(firstRow) + std::size_t(edits.size())), *text});
     }
     return edits;
+}
+
+QList<QUrl> copiedFiles(const QMimeData &clipboard)
+{
+    static const QString kGnomeCopiedFiles = QStringLiteral("x-special/gnome-copied-files");
+    if (clipboard.hasFormat(kGnomeCopiedFiles)) {
+        // The first line says whether the files were copied or cut.
+        QList<QByteArray> lines = clipboard.data(kGnomeCopiedFiles).split('\n');
+        lines.removeFirst();
+        return fileUrlsOfLines(lines);
+    }
+    static const QString kUriList = QStringLiteral("text/uri-list");
+    if (clipboard.hasFormat(kUriList))
+        return fileUrlsOfLines(clipboard.data(kUriList).split('\n'));
+    // Some file managers put the files as text only, GNOME's behind a line
+    // that names its format and one that says copy or cut.
+    QList<QByteArray> lines = clipboard.text().toUtf8().split('\n');
+    if (lines.size() >= 2 && lines[0].trimmed() == "x-special/nautilus-clipboard")
+        lines = lines.sliced(2);
+    return fileUrlsOfLines(lines);
+}
+
+std::optional<QList<card_window::FieldEdit>> pastePlacement(QByteArrayView baseDirectory, QStringView control,
+                                                            const QMimeData &clipboard)
+{
+    const int row = avatarRowOf(control);
+    const int layoutRow = card_window::layoutRowOf(control.toString().toStdString());
+    if (row < 0 || card_window::kAvatarRows[std::size_t(row)].field != layoutRow)
+        return std::nullopt;
+    const QList<QUrl> files = copiedFiles(clipboard);
+    if (files.isEmpty())
+        return std::nullopt;
+    return picturePlacement(baseDirectory, control, files);
 }
 
 QString pictureDialogFolder(QByteArrayView baseDirectory, QStringView typedName)
@@ -134,7 +187,7 @@ void bindPictureFiles(card_window::CardWindowHandlers &handlers, std::function<Q
 {
     handlers.takesPictureFiles = takesPictureFiles;
     handlers.picturePlacement = [baseDirectory](QStringView control, const QList<QUrl> &files) {
-        return picturePlacement(baseDirectory(), control, files);
+        return picturePlacement(baseDirectory(), control, files).value_or(QList<card_window::FieldEdit>{});
     };
     handlers.pictureFolder = [baseDirectory](const card_window::EditBox &field) {
         return pictureDialogFolder(baseDirectory(), field.text());

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QMimeData>
 #include <QString>
 #include <QUrl>
 
@@ -27,13 +28,27 @@ std::optional<QString> relativeFieldText(QByteArrayView baseDirectory, QByteArra
 // avatar field: the six avatar fields and the six avatar pictures do.
 bool takesPictureFiles(QStringView control);
 
-// What files dropped on the control write: the control's avatar field takes
-// the first, the avatar fields of the rows below take the next ones in card
-// order, and files past row 6 are left out. Empty, so refused as a whole,
-// when any file is no local file (a web address), is a folder, or has a name
-// the field's text cannot hold.
-QList<card_window::FieldEdit> picturePlacement(QByteArrayView baseDirectory, QStringView control,
-                                               const QList<QUrl> &files);
+// What files dropped on the control write: the avatar field of the control's
+// card row takes the first, the avatar fields of the rows below take the next
+// ones in card order. Empty, so refused as a whole, when a file is a folder,
+// has a name the field's text cannot hold, or finds no row below, and when a
+// web address is dropped on an avatar. Nothing when the drop is not one for
+// the avatars (a web address on a text field, any control off the grid and
+// the avatars): the control's own behaviour takes it.
+std::optional<QList<card_window::FieldEdit>> picturePlacement(QByteArrayView baseDirectory, QStringView control,
+                                                              const QList<QUrl> &files);
+
+// The files a file manager put on the clipboard when they were copied: as
+// x-special/gnome-copied-files, as a text/uri-list, or as text of file:// lines
+// (with or without the lines that name the clipboard's format and the copy or
+// cut). Empty when the clipboard holds anything else.
+QList<QUrl> copiedFiles(const QMimeData &clipboard);
+
+// What pasting the clipboard into the control writes when it holds copied
+// files and the control is an avatar field: what dropping them there would
+// write. Nothing when the clipboard's text is to be pasted as it is.
+std::optional<QList<card_window::FieldEdit>> pastePlacement(QByteArrayView baseDirectory, QStringView control,
+                                                            const QMimeData &clipboard);
 
 // Where the picture dialog of an avatar field starts: the folder of the file
 // its text names when that file exists, or else the base directory.

@@ -5,6 +5,7 @@
 #include "card_editing/picture_files.h"
 
 #include <QDir>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +29,8 @@ private slots:
     void relativeText();
     void placement_data();
     void placement();
+    void copied_data();
+    void copied();
     void dialogFolder();
 };
 
@@ -79,33 +82,45 @@ void TestPictureFiles::placement_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QList<QUrl>>("files");
-    QTest::addColumn<QList<FieldEdit>>("edits");
+    QTest::addColumn<QList<FieldEdit>>("edits"); // empty: refused
+    QTest::addColumn<bool>("forAvatars"); // false: the control's own behaviour takes the drop
 
     const QList<QUrl> three{fileUrl("/pics/a.png"), fileUrl("/pics/b.gif"), fileUrl("/pics/c.jpg")};
     QTest::newRow("one file on the field of row 1")
-        << u"编辑框30"_qs << QList<QUrl>{fileUrl("/pics/a.png")} << QList<FieldEdit>{{u"编辑框30"_qs, u"../pics/a.png"_qs}};
+        << u"编辑框30"_qs << QList<QUrl>{fileUrl("/pics/a.png")} << QList<FieldEdit>{{u"编辑框30"_qs, u"../pics/a.png"_qs}}
+        << true;
     QTest::newRow("one file on the avatar of row 4")
-        << u"图片框7"_qs << QList<QUrl>{fileUrl("/pics/a.png")} << QList<FieldEdit>{{u"编辑框27"_qs, u"../pics/a.png"_qs}};
+        << u"图片框7"_qs << QList<QUrl>{fileUrl("/pics/a.png")} << QList<FieldEdit>{{u"编辑框27"_qs, u"../pics/a.png"_qs}}
+        << true;
     QTest::newRow("three files from row 2 on, in card order")
         << u"图片框3"_qs << three
         << QList<FieldEdit>{{u"编辑框29"_qs, u"../pics/a.png"_qs},
                             {u"编辑框28"_qs, u"../pics/b.gif"_qs},
-                            {u"编辑框27"_qs, u"../pics/c.jpg"_qs}};
-    QTest::newRow("three files on row 5: up to row 6")
-        << u"编辑框26"_qs << three
-        << QList<FieldEdit>{{u"编辑框26"_qs, u"../pics/a.png"_qs}, {u"编辑框25"_qs, u"../pics/b.gif"_qs}};
+                            {u"编辑框27"_qs, u"../pics/c.jpg"_qs}}
+        << true;
+    QTest::newRow("three files on row 4 fill it up to row 6")
+        << u"编辑框27"_qs << three
+        << QList<FieldEdit>{{u"编辑框27"_qs, u"../pics/a.png"_qs},
+                            {u"编辑框26"_qs, u"../pics/b.gif"_qs},
+                            {u"编辑框25"_qs, u"../pics/c.jpg"_qs}}
+        << true;
+    QTest::newRow("three files on row 5: one past row 6 refuses them all")
+        << u"编辑框26"_qs << three << QList<FieldEdit>{} << true;
     QTest::newRow("web address") << u"编辑框30"_qs << QList<QUrl>{QUrl(u"https://example.org/a.png"_qs)}
-                                 << QList<FieldEdit>{};
+                                 << QList<FieldEdit>{} << true;
     QTest::newRow("file on another host") << u"编辑框30"_qs << QList<QUrl>{QUrl(u"file://server/pics/a.png"_qs)}
-                                          << QList<FieldEdit>{};
+                                          << QList<FieldEdit>{} << true;
     QTest::newRow("a web address among files")
         << u"编辑框30"_qs << QList<QUrl>{fileUrl("/pics/a.png"), QUrl(u"https://example.org/b.png"_qs)}
-        << QList<FieldEdit>{};
+        << QList<FieldEdit>{} << true;
     QTest::newRow("folder") << u"编辑框30"_qs << QList<QUrl>{fileUrl(QFile::encodeName(QDir::tempPath()))}
-                            << QList<FieldEdit>{};
-    QTest::newRow("name not UTF-8") << u"编辑框30"_qs << QList<QUrl>{fileUrl("/pics/\xff.png")} << QList<FieldEdit>{};
-    QTest::newRow("nickname field") << u"编辑框1"_qs << QList<QUrl>{fileUrl("/pics/a.png")} << QList<FieldEdit>{};
-    QTest::newRow("card picture") << u"图片框1"_qs << QList<QUrl>{fileUrl("/pics/a.png")} << QList<FieldEdit>{};
+                            << QList<FieldEdit>{} << true;
+    QTest::newRow("name not UTF-8") << u"编辑框30"_qs << QList<QUrl>{fileUrl("/pics/\xff.png")} << QList<FieldEdit>{}
+                                    << true;
+    QTest::newRow("nickname field") << u"编辑框1"_qs << QList<QUrl>{fileUrl("/pics/a.png")} << QList<FieldEdit>{}
+                                    << false;
+    QTest::newRow("card picture") << u"图片框1"_qs << QList<QUrl>{fileUrl("/pics/a.png")} << QList<FieldEdit>{}
+                                  << false;
 }
 
 void TestPictureFiles::placement()
@@ -113,8 +128,55 @@ void TestPictureFiles::placement()
     QFETCH(QString, control);
     QFETCH(QList<QUrl>, files);
     QFETCH(QList<FieldEdit>, edits);
+    QFETCH(bool, forAvatars);
 
-    QCOMPARE(card_editing::picturePlacement("/program/", control, files), edits);
+    const auto placement = card_editing::picturePlacement("/program/", control, files);
+    QCOMPARE(placement.has_value(), forAvatars);
+    if (placement)
+        QCOMPARE(*placement, edits);
+}
+
+void TestPictureFiles::copied_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QList<QUrl>>("files"); // empty: no copied files
+
+    const QUrl a = fileUrl("/pics/a.png");
+    const QUrl b = fileUrl("/pics/头像 b.png");
+    QTest::newRow("GNOME's copied files") << u"x-special/gnome-copied-files"_qs
+                                          << QByteArray("copy\nfile:///pics/a.png") << QList<QUrl>{a};
+    QTest::newRow("GNOME's cut files, two") << u"x-special/gnome-copied-files"_qs
+                                            << QByteArray("cut\nfile:///pics/a.png\n" + b.toEncoded() + "\n")
+                                            << QList<QUrl>{a, b};
+    QTest::newRow("GNOME's copied files with a web address") << u"x-special/gnome-copied-files"_qs
+                                                             << QByteArray("copy\nhttps://example.org/a.png")
+                                                             << QList<QUrl>{};
+    QTest::newRow("URI list with a comment")
+        << u"text/uri-list"_qs << QByteArray("# copied\r\nfile:///pics/a.png\r\n") << QList<QUrl>{a};
+    QTest::newRow("URI list of a web address")
+        << u"text/uri-list"_qs << QByteArray("https://example.org/a.png\r\n") << QList<QUrl>{};
+    QTest::newRow("file:// text") << u"text/plain"_qs << QByteArray("file:///pics/a.png") << QList<QUrl>{a};
+    QTest::newRow("file:// text, not percent-encoded")
+        << u"text/plain"_qs << QByteArray("file:///pics/头像 b.png\n") << QList<QUrl>{b};
+    QTest::newRow("Nautilus' text")
+        << u"text/plain"_qs << QByteArray("x-special/nautilus-clipboard\ncopy\nfile:///pics/a.png\n") << QList<QUrl>{a};
+    QTest::newRow("a path") << u"text/plain"_qs << QByteArray("/pics/a.png") << QList<QUrl>{};
+    QTest::newRow("a nickname") << u"text/plain"_qs << QByteArray("file 1") << QList<QUrl>{};
+    QTest::newRow("a file:// line among text")
+        << u"text/plain"_qs << QByteArray("see\nfile:///pics/a.png") << QList<QUrl>{};
+    QTest::newRow("empty") << u"text/plain"_qs << QByteArray() << QList<QUrl>{};
+}
+
+void TestPictureFiles::copied()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, data);
+    QFETCH(QList<QUrl>, files);
+
+    QMimeData clipboard;
+    clipboard.setData(format, data);
+    QCOMPARE(card_editing::copiedFiles(clipboard), files);
 }
 
 void TestPictureFiles::dialogFolder()

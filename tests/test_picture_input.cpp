@@ -185,13 +185,10 @@ void TestPictureInput::drop_data()
         << u"图片框3"_qs
         << Dragged{{picture(u"red.png"_qs), picture(u"green.png"_qs), picture(u"blue.png"_qs)}, {}} << true << several
         << 3;
-    QStringList last = none;
-    last[4] = outside + u"red.png"_qs;
-    last[5] = outside + u"green.png"_qs;
-    QTest::newRow("three files on row 5 fill up to row 6")
+    QTest::newRow("three files on row 5: one past row 6 refuses them all")
         << u"编辑框26"_qs
-        << Dragged{{picture(u"red.png"_qs), picture(u"green.png"_qs), picture(u"blue.png"_qs)}, {}} << true << last
-        << 2;
+        << Dragged{{picture(u"red.png"_qs), picture(u"green.png"_qs), picture(u"blue.png"_qs)}, {}} << false << none
+        << 0;
     QTest::newRow("web address") << u"编辑框30"_qs
                                  << Dragged{{QUrl(u"https://example.org/a.png"_qs)}, u"https://example.org/a.png"_qs}
                                  << false << none << 0;
