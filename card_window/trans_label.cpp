@@ -7,6 +7,7 @@
 #include "card_window/card_fonts.h"
 #include "common/system_values.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -37,6 +38,20 @@ constexpr qreal kLineOverrunPx = 1;
 bool isLineBreak(QChar c)
 {
     return c == u'\r' || c == u'\n';
+}
+
+// A label reads as static text, named by its caption where it has one.
+QAccessibleInterface *accessibleLabel(const QString &className, QObject *object)
+{
+    if (object && object->isWidgetType() && className == QLatin1String(TransLabel::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::StaticText);
+    return nullptr;
+}
+
+// Whether a field feeds the label of the layout row.
+bool isFed(int row)
+{
+    return std::find(kFedRows.begin(), kFedRows.end(), row) != kFedRows.end();
 }
 
 } // namespace
@@ -80,6 +95,10 @@ QStringView startingCaptionOf(int row)
 
 TransLabel::TransLabel(QWidget *parent) : QWidget(parent)
 {
+    [[maybe_unused]] static const bool readAsText = [] {
+        QAccessible::installFactory(accessibleLabel);
+        return true;
+    }();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFont(cardFont(CardFace::Default));
 }
@@ -94,12 +113,28 @@ TransLabel *TransLabel::fromLayout(int row, QWidget *parent)
         label->m_textColor = QColor::fromRgb(settings->textColor);
         label->m_caption = startingCaptionOf(row).toString();
     }
+    // The column headings and the help text are the window's own words and
+    // are read by their captions; the labels that fields feed are read
+    // through the card's description, row by row.
+    label->m_namedByCaption = !isFed(row);
+    label->nameByCaption();
     return label;
+}
+
+void TransLabel::nameByCaption()
+{
+    if (!m_namedByCaption)
+        return;
+    QString name = labelTextOf(m_caption).text;
+    name.replace(QChar::LineSeparator, u'\n');
+    if (accessibleName() != name)
+        setAccessibleName(name);
 }
 
 void TransLabel::setCaption(const QString &caption)
 {
     m_caption = common::copyText(caption);
+    nameByCaption();
     m_layout.reset();
     // A label draws no background, so Qt composes everything beneath it into
     // the repainted rectangle before the label's glyphs.

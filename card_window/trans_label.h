@@ -50,8 +50,11 @@ protected:
 
 private:
     void layOutCaption();
+    // The accessible name follows the caption, as drawn, on a label named by it.
+    void nameByCaption();
 
     QString m_caption;
+    bool m_namedByCaption = false;
     QColor m_textColor = Qt::black;
     std::unique_ptr<QTextLayout> m_layout; // of m_caption; null when it must be laid out again
 };

@@ -6,6 +6,7 @@
 #include "card_window/trans_label.h"
 #include "tests/card_fixture.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 #include <malloc.h>
@@ -52,6 +53,8 @@ private slots:
     void outsideWriteUndoneByTheNextTick_data();
     void outsideWriteUndoneByTheNextTick();
     void laterTicksRepaintNothing();
+    void fixedTextsAreReadByTheirCaptions_data();
+    void fixedTextsAreReadByTheirCaptions();
     void ticksDoNotGrowMemory();
 
 private:
@@ -146,6 +149,37 @@ void TitleKeeperTest::laterTicksRepaintNothing()
     waitForTicks(100);
     QCOMPARE(helpPaints.count, 0);
     QCOMPARE(titleChanges.count, 0);
+}
+
+void TitleKeeperTest::fixedTextsAreReadByTheirCaptions_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("name"); // what assistive technology reads
+
+    QString help = kExpectedHelp;
+    help.replace(u"\r\n"_qs, u"\n"_qs);
+    QTest::newRow("help text") << u"透明标签25"_qs << help;
+    QTest::newRow("avatar heading") << u"透明标签26"_qs << u"图标"_qs;
+    QTest::newRow("nickname heading") << u"透明标签27"_qs << u"昵称"_qs;
+    QTest::newRow("coin heading") << u"透明标签28"_qs << u"Qarnelo币"_qs;
+    QTest::newRow("heat heading") << u"透明标签29"_qs << u"热心值"_qs;
+    QTest::newRow("reason heading") << u"透明标签30"_qs << u"理由"_qs;
+    // Read through the card's description instead, row by row.
+    QTest::newRow("a nickname on the card") << u"透明标签13"_qs << QString();
+    QTest::newRow("a coin on the card") << u"透明标签1"_qs << QString();
+}
+
+void TitleKeeperTest::fixedTextsAreReadByTheirCaptions()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, name);
+
+    waitForTicks(1);
+    QAccessibleInterface *accessible =
+        QAccessible::queryAccessibleInterface(m_card->window->control<TransLabel>(label));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::StaticText);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
 }
 
 void TitleKeeperTest::ticksDoNotGrowMemory()
