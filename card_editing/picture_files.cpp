@@ -8,9 +8,13 @@
 #include "card_window/edit_box.h"
 #include "card_window/layout_table.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace card_editing {
 
@@ -41,6 +45,15 @@ bool isFolder(const QByteArray &path)
 {
     struct stat status {};
     return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Whether two paths name the same folder, however they are spelt.
+bool sameFolder(const QByteArray &a, const QByteArray &b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.constData(), &first) == 0 && ::stat(b.constData(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
 }
 
 // The bytes of a local file's path as the URL carries them: percent-encoded
@@ -174,13 +187,26 @@ std::optional<QList<card_window::FieldEdit>> pastePlacement(QByteArrayView baseD
     return picturePlacement(baseDirectory, control, files);
 }
 
-QString pictureDialogFolder(QByteArrayView baseDirectory, QStringView typedName)
+QString pictureDialogFolder(QByteArrayView baseDirectory, QStringView typedName, const QString &lastChosenFolder)
 {
-    const QByteArray path = avatarPath(baseDirectory, typedName);
-    struct stat status {};
-    if (!typedName.isEmpty() && ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode))
-        return QFile::decodeName(path.left(path.lastIndexOf('/') + 1));
-    return QFile::decodeName(baseDirectory.toByteArray());
+    const QByteArray base = baseDirectory.toByteArray();
+    const bool baseWritable = !base.contains('\0') && ::access(base.constData(), W_OK) == 0;
+    if (!typedName.isEmpty()) {
+        const QByteArray path = avatarPath(baseDirectory, typedName);
+        const QByteArray folder = path.left(path.lastIndexOf('/') + 1);
+        struct stat status {};
+        if (!path.contains('\0') && ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode)
+            && (baseWritable || !sameFolder(folder, base))) {
+            return QFile::decodeName(folder);
+        }
+    }
+    if (baseWritable)
+        return QFile::decodeName(base);
+    for (const QString &folder : {lastChosenFolder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
 }
 
 void bindPictureFiles(card_window::CardWindowHandlers &handlers, std::function<QByteArray()> baseDirectory)
@@ -190,7 +216,7 @@ void bindPictureFiles(card_window::CardWindowHandlers &handlers, std::function<Q
         return picturePlacement(baseDirectory(), control, files).value_or(QList<card_window::FieldEdit>{});
     };
     handlers.pictureFolder = [baseDirectory](const card_window::EditBox &field) {
-        return pictureDialogFolder(baseDirectory(), field.text());
+        return pictureDialogFolder(baseDirectory(), field.text(), QString());
     };
 }
 

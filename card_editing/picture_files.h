@@ -51,8 +51,12 @@ std::optional<QList<card_window::FieldEdit>> pastePlacement(QByteArrayView baseD
                                                             const QMimeData &clipboard);
 
 // Where the picture dialog of an avatar field starts: the folder of the file
-// its text names when that file exists, or else the base directory.
-QString pictureDialogFolder(QByteArrayView baseDirectory, QStringView typedName);
+// its text names when that file exists, or else the base directory. A base
+// directory the user may not write (an installed program's /usr/bin) holds
+// programs, not pictures, and is never where the dialog starts: then the
+// folder last chosen in this run, the user's Pictures folder or the home
+// folder, the first of them that exists.
+QString pictureDialogFolder(QByteArrayView baseDirectory, QStringView typedName, const QString &lastChosenFolder);
 
 // Binds the window's picture file handlers to the routines above, with the
 // base directory as it is when a file arrives.

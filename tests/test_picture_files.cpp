@@ -6,8 +6,16 @@
 
 #include <QDir>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <optional>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using card_window::FieldEdit;
 
@@ -18,6 +26,49 @@ QUrl fileUrl(const QByteArray &path)
     // Percent-encoded bytes, as a file manager puts a path in a drag.
     return QUrl(QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/")));
 }
+
+// A folder that nobody may write while this lives: no write permission, and
+// for a user whom permissions do not stop (root), the immutable flag where the
+// file system has one.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString &path) : m_path(QFile::encodeName(path))
+    {
+        ::chmod(m_path.constData(), 0555);
+        if (::access(m_path.constData(), W_OK) != 0)
+            return;
+        const int descriptor = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int flags = 0;
+        if (descriptor >= 0 && ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            m_immutable = ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_immutable) {
+            const int descriptor = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            int flags = 0;
+            if (descriptor >= 0 && ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags);
+            }
+            if (descriptor >= 0)
+                ::close(descriptor);
+        }
+        ::chmod(m_path.constData(), 0755);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+
+    bool isReadOnly() const { return ::access(m_path.constData(), W_OK) != 0; }
+
+private:
+    QByteArray m_path;
+    bool m_immutable = false;
+};
 
 } // namespace
 
@@ -31,6 +82,7 @@ private slots:
     void placement();
     void copied_data();
     void copied();
+    void dialogFolder_data();
     void dialogFolder();
 };
 
@@ -179,20 +231,78 @@ void TestPictureFiles::copied()
     QCOMPARE(card_editing::copiedFiles(clipboard), files);
 }
 
+void TestPictureFiles::dialogFolder_data()
+{
+    QTest::addColumn<bool>("programFolderWritable");
+    QTest::addColumn<QString>("typed"); // "@" stands for the folder of a picture outside
+    QTest::addColumn<QString>("lastChosen"); // under home
+    QTest::addColumn<bool>("hasPictures");
+    QTest::addColumn<QString>("expected"); // from "base/", "outside/" or "~"
+
+    QTest::newRow("the row's picture in a subfolder") << true << u"pics/me.png"_qs << QString() << true << u"base/pics/"_qs;
+    QTest::newRow("a name that finds nothing") << true << u"pics/missing.png"_qs << QString() << true << u"base/"_qs;
+    QTest::newRow("a folder's name") << true << u"pics"_qs << QString() << true << u"base/"_qs;
+    QTest::newRow("an empty field") << true << QString() << u"chosen"_qs << true << u"base/"_qs;
+    QTest::newRow("read-only: the row's picture in a subfolder")
+        << false << u"pics/me.png"_qs << u"chosen"_qs << true << u"base/pics/"_qs;
+    QTest::newRow("read-only: the row's picture given by its full path")
+        << false << u"@/me.png"_qs << u"chosen"_qs << true << u"outside/"_qs;
+    QTest::newRow("read-only: the row's picture beside the programs")
+        << false << u"me.png"_qs << u"chosen"_qs << true << u"~/chosen"_qs;
+    QTest::newRow("read-only: the last folder chosen")
+        << false << QString() << u"chosen"_qs << true << u"~/chosen"_qs;
+    QTest::newRow("read-only: the last folder chosen is gone")
+        << false << QString() << u"gone"_qs << true << u"~/Pictures"_qs;
+    QTest::newRow("read-only: Pictures") << false << u"missing.png"_qs << QString() << true << u"~/Pictures"_qs;
+    QTest::newRow("read-only: no Pictures folder") << false << QString() << QString() << false << u"~"_qs;
+}
+
 void TestPictureFiles::dialogFolder()
 {
-    QTemporaryDir base;
-    QVERIFY(base.isValid());
-    QVERIFY(QDir(base.path()).mkdir(u"pics"_qs));
-    QFile picture(base.filePath(u"pics/me.png"_qs));
-    QVERIFY(picture.open(QIODevice::WriteOnly));
-    picture.close();
-    const QByteArray baseBytes = QFile::encodeName(base.path() + u'/');
+    QFETCH(bool, programFolderWritable);
+    QFETCH(QString, typed);
+    QFETCH(QString, lastChosen);
+    QFETCH(bool, hasPictures);
+    QFETCH(QString, expected);
 
-    QCOMPARE(card_editing::pictureDialogFolder(baseBytes, u"pics/me.png"), base.path() + u"/pics/"_qs);
-    QCOMPARE(card_editing::pictureDialogFolder(baseBytes, u"pics/missing.png"), base.path() + u'/');
-    QCOMPARE(card_editing::pictureDialogFolder(baseBytes, u"pics"), base.path() + u'/');
-    QCOMPARE(card_editing::pictureDialogFolder(baseBytes, u""), base.path() + u'/');
+    QTemporaryDir base;
+    QTemporaryDir outside;
+    QTemporaryDir home;
+    QVERIFY(base.isValid() && outside.isValid() && home.isValid());
+    for (const QString &path : {base.filePath(u"me.png"_qs), base.filePath(u"pics/me.png"_qs),
+                                outside.filePath(u"me.png"_qs)}) {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile picture(path);
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QDir(home.path()).mkdir(u"chosen"_qs));
+    if (hasPictures)
+        QVERIFY(QDir(home.path()).mkdir(u"Pictures"_qs));
+    // The Pictures folder and home are the test's own.
+    const QByteArray usualHome = qgetenv("HOME");
+    const QByteArray usualConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u"config"_qs)));
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", usualHome);
+        qputenv("XDG_CONFIG_HOME", usualConfig);
+    });
+    std::optional<ReadOnlyFolder> locked;
+    if (!programFolderWritable) {
+        locked.emplace(base.path());
+        if (!locked->isReadOnly())
+            QSKIP("the file system lets this user write any folder");
+    }
+
+    typed.replace(u'@', outside.path());
+    const QString folder = card_editing::pictureDialogFolder(QFile::encodeName(base.path() + u'/'), typed,
+                                                             lastChosen.isEmpty() ? QString() : home.filePath(lastChosen));
+    for (const auto &[placeholder, path] : {std::pair{u"base"_qs, base.path()}, std::pair{u"outside"_qs, outside.path()},
+                                            std::pair{u"~"_qs, home.path()}}) {
+        if (expected.startsWith(placeholder))
+            expected = path + expected.mid(placeholder.size());
+    }
+    QCOMPARE(folder, expected);
 }
 
 QTEST_GUILESS_MAIN(TestPictureFiles)
