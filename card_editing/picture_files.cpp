@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,17 +68,31 @@ std::optional<QByteArray> localFileBytes(const QUrl &url)
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
 }
 
-// The card row (0 to 5) whose avatar field or avatar picture the control is,
-// or -1.
-int avatarRowOf(QStringView control)
+// Where a control stands on the card: the card row (0 to 5) of an avatar
+// field, an avatar picture or a text field of the grid, -1 for any other.
+struct CardPlace {
+    int row = -1;
+    bool textField = false;
+    bool avatarField = false;
+};
+
+CardPlace placeOf(QStringView control)
 {
     const int layoutRow = card_window::layoutRowOf(control.toString().toStdString());
+    if (layoutRow < 0)
+        return {};
+    const card_window::LayoutEntry &entry = card_window::kLayout[std::size_t(layoutRow)];
     for (std::size_t row = 0; row < card_window::kAvatarRows.size(); ++row) {
         const card_window::AvatarRow &avatar = card_window::kAvatarRows[row];
-        if (layoutRow >= 0 && (avatar.field == layoutRow || avatar.box == layoutRow))
-            return int(row);
+        if (avatar.field == layoutRow || avatar.box == layoutRow)
+            return {int(row), false, avatar.field == layoutRow};
+        // A grid row's fields stand in line with its avatar field.
+        if (entry.kind == card_window::ControlKind::EditBox
+            && entry.rect.top == card_window::kLayout[std::size_t(avatar.field)].rect.top) {
+            return {int(row), true, false};
+        }
     }
-    return -1;
+    return {};
 }
 
 // The lines of a clipboard text that name files: every line a file:// URL,
@@ -128,15 +144,20 @@ std::optional<QString> relativeFieldText(QByteArrayView baseDirectory, QByteArra
 
 bool takesPictureFiles(QStringView control)
 {
-    return avatarRowOf(control) >= 0;
+    const CardPlace place = placeOf(control);
+    return place.row >= 0 && !place.textField;
 }
 
 std::optional<QList<card_window::FieldEdit>> picturePlacement(QByteArrayView baseDirectory, QStringView control,
                                                               const QList<QUrl> &files)
 {
-    const int firstRow = avatarRowOf(control);
-    if (firstRow < 0)
+    const CardPlace place = placeOf(control);
+    if (place.row < 0)
         return std::nullopt;
+    // A web address dropped on a text field is text to it.
+    if (place.textField && !std::all_of(files.begin(), files.end(), [](const QUrl &file) { return file.isLocalFile(); }))
+        return std::nullopt;
+    const int firstRow = place.row;
     // Files past the last row would be lost without a word, so the drop is
     // refused as a whole.
     if (files.isEmpty() || std::size_t(firstRow) + std::size_t(files.size()) > card_window::kAvatarRows.size())
@@ -177,9 +198,7 @@ QList<QUrl> copiedFiles(const QMimeData &clipboard)
 std::optional<QList<card_window::FieldEdit>> pastePlacement(QByteArrayView baseDirectory, QStringView control,
                                                             const QMimeData &clipboard)
 {
-    const int row = avatarRowOf(control);
-    const int layoutRow = card_window::layoutRowOf(control.toString().toStdString());
-    if (row < 0 || card_window::kAvatarRows[std::size_t(row)].field != layoutRow)
+    if (!placeOf(control).avatarField)
         return std::nullopt;
     const QList<QUrl> files = copiedFiles(clipboard);
     if (files.isEmpty())

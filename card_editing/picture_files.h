@@ -29,12 +29,13 @@ std::optional<QString> relativeFieldText(QByteArrayView baseDirectory, QByteArra
 bool takesPictureFiles(QStringView control);
 
 // What files dropped on the control write: the avatar field of the control's
-// card row takes the first, the avatar fields of the rows below take the next
+// card row (an avatar field or picture, or a nickname, coin, heat or reason
+// field) takes the first, the avatar fields of the rows below take the next
 // ones in card order. Empty, so refused as a whole, when a file is a folder,
 // has a name the field's text cannot hold, or finds no row below, and when a
 // web address is dropped on an avatar. Nothing when the drop is not one for
-// the avatars (a web address on a text field, any control off the grid and
-// the avatars): the control's own behaviour takes it.
+// the avatars (a web address on a text field, a control off the grid and the
+// avatars): the control's own behaviour takes it.
 std::optional<QList<card_window::FieldEdit>> picturePlacement(QByteArrayView baseDirectory, QStringView control,
                                                               const QList<QUrl> &files);
 

@@ -169,8 +169,20 @@ void TestPictureFiles::placement_data()
                             << QList<FieldEdit>{} << true;
     QTest::newRow("name not UTF-8") << u"编辑框30"_qs << QList<QUrl>{fileUrl("/pics/\xff.png")} << QList<FieldEdit>{}
                                     << true;
-    QTest::newRow("nickname field") << u"编辑框1"_qs << QList<QUrl>{fileUrl("/pics/a.png")} << QList<FieldEdit>{}
-                                    << false;
+    QTest::newRow("a file on the nickname field of row 1")
+        << u"编辑框1"_qs << QList<QUrl>{fileUrl("/pics/a.png")} << QList<FieldEdit>{{u"编辑框30"_qs, u"../pics/a.png"_qs}}
+        << true;
+    QTest::newRow("two files on the reason field of row 5")
+        << u"编辑框20"_qs << three.first(2)
+        << QList<FieldEdit>{{u"编辑框26"_qs, u"../pics/a.png"_qs}, {u"编辑框25"_qs, u"../pics/b.gif"_qs}} << true;
+    QTest::newRow("a file on the coin field of row 6")
+        << u"编辑框7"_qs << QList<QUrl>{fileUrl("/pics/a.png")} << QList<FieldEdit>{{u"编辑框25"_qs, u"../pics/a.png"_qs}}
+        << true;
+    QTest::newRow("three files on the heat field of row 6") << u"编辑框13"_qs << three << QList<FieldEdit>{} << true;
+    QTest::newRow("a folder on a nickname field")
+        << u"编辑框2"_qs << QList<QUrl>{fileUrl(QFile::encodeName(QDir::tempPath()))} << QList<FieldEdit>{} << true;
+    QTest::newRow("a web address on a nickname field is its text")
+        << u"编辑框1"_qs << QList<QUrl>{QUrl(u"https://example.org/a.png"_qs)} << QList<FieldEdit>{} << false;
     QTest::newRow("card picture") << u"图片框1"_qs << QList<QUrl>{fileUrl("/pics/a.png")} << QList<FieldEdit>{}
                                   << false;
 }
