@@ -73,7 +73,6 @@ std::optional<QByteArray> localFileBytes(const QUrl &url)
 struct CardPlace {
     int row = -1;
     bool textField = false;
-    bool avatarField = false;
 };
 
 CardPlace placeOf(QStringView control)
@@ -85,11 +84,11 @@ CardPlace placeOf(QStringView control)
     for (std::size_t row = 0; row < card_window::kAvatarRows.size(); ++row) {
         const card_window::AvatarRow &avatar = card_window::kAvatarRows[row];
         if (avatar.field == layoutRow || avatar.box == layoutRow)
-            return {int(row), false, avatar.field == layoutRow};
+            return {int(row), false};
         // A grid row's fields stand in line with its avatar field.
         if (entry.kind == card_window::ControlKind::EditBox
             && entry.rect.top == card_window::kLayout[std::size_t(avatar.field)].rect.top) {
-            return {int(row), true, false};
+            return {int(row), true};
         }
     }
     return {};
@@ -144,8 +143,7 @@ std::optional<QString> relativeFieldText(QByteArrayView baseDirectory, QByteArra
 
 bool takesPictureFiles(QStringView control)
 {
-    const CardPlace place = placeOf(control);
-    return place.row >= 0 && !place.textField;
+    return placeOf(control).row >= 0;
 }
 
 std::optional<QList<card_window::FieldEdit>> picturePlacement(QByteArrayView baseDirectory, QStringView control,
@@ -198,7 +196,7 @@ QList<QUrl> copiedFiles(const QMimeData &clipboard)
 std::optional<QList<card_window::FieldEdit>> pastePlacement(QByteArrayView baseDirectory, QStringView control,
                                                             const QMimeData &clipboard)
 {
-    if (!placeOf(control).avatarField)
+    if (!card_window::isAvatarField(card_window::layoutRowOf(control.toString().toStdString())))
         return std::nullopt;
     const QList<QUrl> files = copiedFiles(clipboard);
     if (files.isEmpty())
@@ -232,10 +230,13 @@ void bindPictureFiles(card_window::CardWindowHandlers &handlers, std::function<Q
 {
     handlers.takesPictureFiles = takesPictureFiles;
     handlers.picturePlacement = [baseDirectory](QStringView control, const QList<QUrl> &files) {
-        return picturePlacement(baseDirectory(), control, files).value_or(QList<card_window::FieldEdit>{});
+        return picturePlacement(baseDirectory(), control, files);
     };
-    handlers.pictureFolder = [baseDirectory](const card_window::EditBox &field) {
-        return pictureDialogFolder(baseDirectory(), field.text(), QString());
+    handlers.pastePlacement = [baseDirectory](QStringView field, const QMimeData &clipboard) {
+        return pastePlacement(baseDirectory(), field, clipboard);
+    };
+    handlers.pictureFolder = [baseDirectory](const card_window::EditBox &field, const QString &lastChosenFolder) {
+        return pictureDialogFolder(baseDirectory(), field.text(), lastChosenFolder);
     };
 }
 

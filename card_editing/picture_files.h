@@ -24,8 +24,8 @@ namespace card_editing {
 // outside. Nothing when the field's text cannot hold those bytes exactly.
 std::optional<QString> relativeFieldText(QByteArrayView baseDirectory, QByteArrayView path);
 
-// Whether files dropped on the control, or chosen in its menu, go into an
-// avatar field: the six avatar fields and the six avatar pictures do.
+// Whether files dropped on the control go into avatar fields: the thirty
+// fields of the grid and the six avatar pictures do.
 bool takesPictureFiles(QStringView control);
 
 // What files dropped on the control write: the avatar field of the control's

@@ -52,7 +52,7 @@ CardWindow::CardWindow(CardWindowHandlers handlers) : m_handlers(std::move(handl
     setCaption(QString());
 
     m_pictureInput = new PictureInput(*this, m_handlers.takesPictureFiles, m_handlers.picturePlacement,
-                                      m_handlers.pictureFolder,
+                                      m_handlers.pastePlacement, m_handlers.pictureFolder,
                                       [this](const QList<FieldEdit> &edits) { applyFieldEdits(edits); });
     m_export = new CardExport(*this);
     // Beside the fields' own keys, so they work from anywhere in the window.

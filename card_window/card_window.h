@@ -34,6 +34,7 @@ struct CardWindowHandlers {
     std::function<void(CardWindow &window)> logoPressed;
     TakesPictureFiles takesPictureFiles;
     PicturePlacement picturePlacement;
+    PastePlacement pastePlacement;
     PictureFolder pictureFolder;
 };
 

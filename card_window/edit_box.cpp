@@ -235,6 +235,9 @@ void EditBox::mouseReleaseEvent(QMouseEvent *event)
 
 void EditBox::pasteOneLine(QClipboard::Mode mode)
 {
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(mode);
+    if (m_pasteTaker && data && m_pasteTaker(*data))
+        return;
     const QString pasted = QGuiApplication::clipboard()->text(mode);
     // An empty clipboard still replaces the selection, as in QLineEdit.
     if (pasted.isEmpty() && !hasSelectedText())

@@ -9,6 +9,10 @@
 #include <QClipboard>
 #include <QLineEdit>
 
+#include <functional>
+
+class QMimeData;
+
 namespace card_window {
 
 // The accessible name of a field of the editing grid, such as "第2行 Qarnelo币":
@@ -47,6 +51,9 @@ public:
     // Replaces the whole text as one user edit would: one change event, and
     // one step that undo takes back.
     void replaceTextAsEdit(const QString &text);
+    // Offered what a paste brings before it goes in as text; returns true
+    // when it has taken it.
+    void setPasteTaker(std::function<bool(const QMimeData &pasted)> take) { m_pasteTaker = std::move(take); }
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
@@ -64,7 +71,8 @@ protected:
 
 private:
     void placeTextLine();
-    // QLineEdit::paste() with the clipboard's tabs and line breaks made spaces.
+    // QLineEdit::paste() with the clipboard's tabs and line breaks made
+    // spaces, unless the paste taker takes what the clipboard holds.
     void pasteOneLine(QClipboard::Mode mode);
     void endUndoStep();
     bool claimsPress(const QMouseEvent *event) const;
@@ -76,6 +84,7 @@ private:
     // A press on the frame: its moves and release must not select either.
     bool m_pressOnFrame = false;
     QList<QAction *> m_leadingActions;
+    std::function<bool(const QMimeData &)> m_pasteTaker;
 };
 
 } // namespace card_window

@@ -196,6 +196,12 @@ constexpr std::array<AvatarRow, 6> avatarRowsTopDown()
 // The card's six avatar rows, top to bottom.
 inline constexpr std::array<AvatarRow, 6> kAvatarRows = detail::avatarRowsTopDown();
 
+// Whether the layout row is one of the six avatar fields.
+constexpr bool isAvatarField(int row)
+{
+    return std::any_of(kAvatarRows.begin(), kAvatarRows.end(), [row](const AvatarRow &avatar) { return avatar.field == row; });
+}
+
 // The controls other code reaches by their role.
 inline constexpr int kCardPictureRow = layoutRowOf("图片框1");
 inline constexpr int kHelpLabelRow = layoutRowOf("透明标签25"); // filled by the title keeper

@@ -5,10 +5,13 @@
 #include "card_window/picture_input.h"
 
 #include "card_window/edit_box.h"
+#include "card_window/layout_table.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDragMoveEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMimeData>
 
 #include <utility>
@@ -26,9 +29,9 @@ const QString kPictureFilter = QStringLiteral(
 } // namespace
 
 PictureInput::PictureInput(QWidget &window, TakesPictureFiles takes, PicturePlacement placement,
-                           PictureFolder folder, FieldEditWriter write)
+                           PastePlacement paste, PictureFolder folder, FieldEditWriter write)
     : QObject(&window), m_window(window), m_takes(std::move(takes)), m_placement(std::move(placement)),
-      m_folder(std::move(folder)), m_write(std::move(write))
+      m_paste(std::move(paste)), m_folder(std::move(folder)), m_write(std::move(write))
 {
 }
 
@@ -38,23 +41,36 @@ void PictureInput::attach(QWidget &control)
         return;
     control.setAcceptDrops(true);
     control.installEventFilter(this);
-    if (auto *field = qobject_cast<EditBox *>(&control)) {
-        auto *choose = new QAction(QStringLiteral("选择图片…"), field);
-        connect(choose, &QAction::triggered, this, [this, field] { choosePicture(*field); });
-        field->setLeadingMenuActions({choose});
-    }
+    auto *field = qobject_cast<EditBox *>(&control);
+    if (!field || !isAvatarField(layoutRowOf(control.objectName().toStdString())))
+        return;
+    auto *choose = new QAction(QStringLiteral("选择图片…"), field);
+    connect(choose, &QAction::triggered, this, [this, field] { choosePicture(*field); });
+    field->setLeadingMenuActions({choose});
+    field->setPasteTaker([this, field](const QMimeData &clipboard) {
+        const auto edits = m_paste ? m_paste(field->objectName(), clipboard) : std::nullopt;
+        if (!edits)
+            return false;
+        // Copied files the field cannot take (a folder) are not pasted as
+        // text either.
+        if (edits->isEmpty())
+            QApplication::beep();
+        m_write(*edits);
+        return true;
+    });
 }
 
 void PictureInput::choosePicture(EditBox &field)
 {
-    const QString folder = m_folder ? m_folder(field) : QString();
+    const QString folder = m_folder ? m_folder(field, m_lastChosenFolder) : QString();
     auto *dialog = new QFileDialog(&m_window, QStringLiteral("选择头像图片"), folder, kPictureFilter);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     const QString fieldName = field.objectName();
     connect(dialog, &QFileDialog::fileSelected, this, [this, fieldName](const QString &fileName) {
+        m_lastChosenFolder = QFileInfo(fileName).absolutePath();
         if (m_placement)
-            m_write(m_placement(fieldName, {QUrl::fromLocalFile(fileName)}));
+            m_write(m_placement(fieldName, {QUrl::fromLocalFile(fileName)}).value_or(QList<FieldEdit>{}));
     });
     dialog->open();
 }
@@ -82,7 +98,10 @@ bool PictureInput::takePictureDrag(QWidget &control, QEvent *event)
     // none. Qt sends a drop only after a move over the same control.
     if (type != QEvent::Drop)
         m_dragEdits = m_placement(control.objectName(), data->urls());
-    if (m_dragEdits.isEmpty()) {
+    // Not files for the avatars: a web address is text to a text field.
+    if (!m_dragEdits)
+        return false;
+    if (m_dragEdits->isEmpty()) {
         // Left ignored, the pointer shows that nothing can be dropped here.
         drag->ignore();
         return true;
@@ -90,7 +109,7 @@ bool PictureInput::takePictureDrag(QWidget &control, QEvent *event)
     drag->setDropAction(Qt::CopyAction);
     drag->accept();
     if (type == QEvent::Drop)
-        m_write(std::exchange(m_dragEdits, {}));
+        m_write(*std::exchange(m_dragEdits, {}));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "tests/picture_fixtures.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
@@ -31,6 +32,14 @@ const QStringList kAvatarFields = {u"编辑框30"_qs, u"编辑框29"_qs, u"编�
 struct Dragged {
     QList<QUrl> urls;
     QString text;
+};
+
+// How a name reaches the avatar field of row 1: typed, or pasted from a
+// clipboard that holds data of one format.
+struct Entered {
+    QString typed;
+    QString format;
+    QByteArray pasted;
 };
 
 std::unique_ptr<QMimeData> mimeOf(const Dragged &dragged)
@@ -92,6 +101,7 @@ QString withoutShortcut(const QString &text)
 } // namespace
 
 Q_DECLARE_METATYPE(Dragged)
+Q_DECLARE_METATYPE(Entered)
 
 class TestPictureInput : public QObject {
     Q_OBJECT
@@ -103,6 +113,10 @@ private slots:
 
     void drop_data();
     void drop();
+    void textDropOnANicknameField_data();
+    void textDropOnANicknameField();
+    void pathRule_data();
+    void pathRule();
     void undoAfterDrop();
     void dropWritesWhatTheDragCarried();
     void dropsInAProgramFolderNotUtf8();
@@ -185,6 +199,9 @@ void TestPictureInput::drop_data()
         << u"图片框3"_qs
         << Dragged{{picture(u"red.png"_qs), picture(u"green.png"_qs), picture(u"blue.png"_qs)}, {}} << true << several
         << 3;
+    QStringList last = none;
+    last[4] = outside + u"red.png"_qs;
+    last[5] = outside + u"green.png"_qs;
     QTest::newRow("three files on row 5: one past row 6 refuses them all")
         << u"编辑框26"_qs
         << Dragged{{picture(u"red.png"_qs), picture(u"green.png"_qs), picture(u"blue.png"_qs)}, {}} << false << none
@@ -200,10 +217,16 @@ void TestPictureInput::drop_data()
     typed[0] = u"pics/inside.png"_qs;
     QTest::newRow("text on an avatar field is typed in")
         << u"编辑框30"_qs << Dragged{{}, u"pics/inside.png"_qs} << true << typed << 1;
-    QTest::newRow("a file on a nickname field keeps its own behaviour: no text, no drop")
-        << u"编辑框1"_qs << Dragged{{picture(u"red.png"_qs)}, {}} << false << none << 0;
-    QTest::newRow("a file on a nickname field keeps its own behaviour: its text goes in")
-        << u"编辑框1"_qs << Dragged{{picture(u"red.png"_qs)}, u"red.png"_qs} << true << none << 1;
+    QTest::newRow("a file on the nickname field of row 1 goes to its avatar")
+        << u"编辑框1"_qs << Dragged{{picture(u"red.png"_qs)}, {}} << true << one << 1;
+    QTest::newRow("a file with its name as text on the nickname field of row 1")
+        << u"编辑框1"_qs << Dragged{{picture(u"red.png"_qs)}, u"red.png"_qs} << true << one << 1;
+    QTest::newRow("two files on the reason field of row 5")
+        << u"编辑框20"_qs << Dragged{{picture(u"red.png"_qs), picture(u"green.png"_qs)}, {}} << true << last << 2;
+    QTest::newRow("two files on the heat field of row 6 are refused")
+        << u"编辑框13"_qs << Dragged{{picture(u"red.png"_qs), picture(u"green.png"_qs)}, {}} << false << none << 0;
+    QTest::newRow("a folder on a coin field is refused")
+        << u"编辑框12"_qs << Dragged{{QUrl::fromLocalFile(m_pictures.path())}, {}} << false << none << 0;
 }
 
 void TestPictureInput::drop()
@@ -218,10 +241,95 @@ void TestPictureInput::drop()
     QCOMPARE(dropOn(m_card->window->control<QWidget>(target), *data), accepted);
     QCOMPARE(this->avatarTexts(), avatarTexts);
     QCOMPARE(m_card->changeEvents, changeEvents);
+    // A text field the files were dropped on keeps its text.
+    if (!kAvatarFields.contains(target)) {
+        if (auto *textField = field(target))
+            QCOMPARE(textField->text(), QString());
+    }
     // Each filled row loaded its picture through the normal routine.
     const QStringList boxes = {u"图片框2"_qs, u"图片框3"_qs, u"图片框4"_qs, u"图片框7"_qs, u"图片框6"_qs, u"图片框5"_qs};
     for (int row = 0; row < 6; ++row)
         QTRY_COMPARE(m_card->window->control<PicBox>(boxes[row])->hasPicture(), !avatarTexts[row].isEmpty());
+}
+
+void TestPictureInput::textDropOnANicknameField_data()
+{
+    QTest::addColumn<Dragged>("dragged");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("plain text") << Dragged{{}, u"Alice"_qs} << u"Alice"_qs;
+    QTest::newRow("a web address") << Dragged{{QUrl(u"https://example.org/a.png"_qs)}, u"https://example.org/a.png"_qs}
+                                   << u"https://example.org/a.png"_qs;
+}
+
+void TestPictureInput::textDropOnANicknameField()
+{
+    QFETCH(Dragged, dragged);
+    QFETCH(QString, text);
+
+    const auto data = mimeOf(dragged);
+    QVERIFY(dropOn(field(u"编辑框2"_qs), *data));
+    QCOMPARE(field(u"编辑框2"_qs)->text(), text);
+    QCOMPARE(avatarTexts(), QStringList(6));
+    QCOMPARE(m_card->changeEvents, 1);
+}
+
+void TestPictureInput::pathRule_data()
+{
+    QTest::addColumn<Entered>("entered");
+    QTest::addColumn<QString>("text"); // the field's text afterwards
+    QTest::addColumn<bool>("shows");
+    QTest::addColumn<QString>("tooltip");
+
+    const QString outside = QDir(m_base.path()).relativeFilePath(m_pictures.path()) + u'/';
+    const QByteArray red = QUrl::fromLocalFile(m_pictures.filePath(u"red.png"_qs)).toEncoded();
+    const QString noSuchFile = u"找不到这个文件（从程序所在的文件夹找起：%1）"_qs.arg(m_base.path());
+    QTest::newRow("a name the join finds") << Entered{u"pics/inside.png"_qs, {}, {}} << u"pics/inside.png"_qs << true
+                                           << QString();
+    QTest::newRow("a full path the join finds nothing for")
+        << Entered{m_pictures.filePath(u"red.png"_qs), {}, {}} << m_pictures.filePath(u"red.png"_qs) << true
+        << QString();
+    QTest::newRow("a pasted full path")
+        << Entered{{}, u"text/plain"_qs, QFile::encodeName(m_pictures.filePath(u"red.png"_qs))}
+        << m_pictures.filePath(u"red.png"_qs) << true << QString();
+    QTest::newRow("a pasted file:// text")
+        << Entered{{}, u"text/plain"_qs, red} << outside + u"red.png"_qs << true << QString();
+    QTest::newRow("pasted GNOME copied files")
+        << Entered{{}, u"x-special/gnome-copied-files"_qs, "copy\n" + red} << outside + u"red.png"_qs << true
+        << QString();
+    QTest::newRow("a pasted URI list") << Entered{{}, u"text/uri-list"_qs, red + "\r\n"} << outside + u"red.png"_qs
+                                       << true << QString();
+    QTest::newRow("a name that finds nothing") << Entered{u"red.png"_qs, {}, {}} << u"red.png"_qs << false
+                                               << noSuchFile;
+    QTest::newRow("a pasted file:// text of a file that is not there")
+        << Entered{{}, u"text/plain"_qs, red + ".gone"} << outside + u"red.png.gone"_qs << false << noSuchFile;
+    QTest::newRow("a copied folder is refused")
+        << Entered{{}, u"x-special/gnome-copied-files"_qs, "copy\n" + QUrl::fromLocalFile(m_pictures.path()).toEncoded()}
+        << QString() << false << QString();
+}
+
+void TestPictureInput::pathRule()
+{
+    QFETCH(Entered, entered);
+    QFETCH(QString, text);
+    QFETCH(bool, shows);
+    QFETCH(QString, tooltip);
+
+    EditBox *avatar = field(u"编辑框30"_qs);
+    avatar->setFocus();
+    if (entered.format.isEmpty()) {
+        QTest::keyClicks(avatar, entered.typed);
+    } else {
+        auto *clipboard = new QMimeData;
+        clipboard->setData(entered.format, entered.pasted);
+        QGuiApplication::clipboard()->setMimeData(clipboard);
+        QTest::keyClick(avatar, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(avatar->text(), text);
+    auto *box = m_card->window->control<PicBox>(u"图片框2");
+    QTRY_VERIFY(!box->isLoading());
+    QCOMPARE(box->hasPicture(), shows);
+    QCOMPARE(avatar->toolTip(), tooltip);
 }
 
 void TestPictureInput::undoAfterDrop()

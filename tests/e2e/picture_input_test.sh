@@ -4,9 +4,11 @@
 
 # Pictures from outside the program's folder: a real drag from a second
 # program (drag_source, as a file manager) onto the avatar field of card
-# row 1 and onto the card avatar of row 2, a web address refused on row 4,
-# and "选择图片…" through the real file dialog for row 3, reached by keyboard.
-# Each accepted file shows on its row at once.
+# row 1, onto the card avatar of row 2 and onto the nickname field of row 5,
+# a web address refused on row 4, "选择图片…" through the real file dialog
+# for row 3, reached by keyboard, and a file copied as GNOME's file manager
+# copies it pasted into the avatar field of row 6. Each accepted file shows
+# on its row at once.
 source "$(dirname "$0")/desktop.sh"
 
 # 32 x 32 pictures of one colour each, in a folder away from the program's.
@@ -87,6 +89,11 @@ drag_to 34 145 "$pictures/green.png"
 [ "$dropped" = copied ] || fail "the card avatar did not take the file: '$dropped'"
 expect_row 2 "$green"
 
+echo "-- a file dragged onto the nickname field of row 5 goes to its avatar"
+drag_to 124 490 "$pictures/blue.png"
+[ "$dropped" = copied ] || fail "the nickname field did not take the file: '$dropped'"
+expect_row 5 "$blue"
+
 echo "-- a web address is refused"
 drag_to 44 466 "https://example.org/a.png"
 [ "$dropped" = refused ] || fail "the web address was taken: '$dropped'"
@@ -105,6 +112,13 @@ xdotool type --delay 20 "$pictures/blue.png"
 xdotool key Return
 expect_row 3 "$blue"
 expect_row 1 "$red"
+
+echo "-- a copied file pasted into the avatar field of row 6"
+focus_window "$window"
+printf 'copy\nfile://%s' "$pictures/green.png" | xclip -selection clipboard -t x-special/gnome-copied-files
+xdotool mousemove $((x + 44)) $((y + 514)) click 1
+xdotool key ctrl+v
+expect_row 6 "$green"
 
 focus_window "$window"
 close_with_escape
