@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "card_editing/picture_files.h"
+#include "tests/read_only_folder.h"
 
 #include <QDir>
 #include <QMimeData>
@@ -10,12 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <optional>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using card_window::FieldEdit;
 
@@ -26,49 +22,6 @@ QUrl fileUrl(const QByteArray &path)
     // Percent-encoded bytes, as a file manager puts a path in a drag.
     return QUrl(QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/")));
 }
-
-// A folder that nobody may write while this lives: no write permission, and
-// for a user whom permissions do not stop (root), the immutable flag where the
-// file system has one.
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(const QString &path) : m_path(QFile::encodeName(path))
-    {
-        ::chmod(m_path.constData(), 0555);
-        if (::access(m_path.constData(), W_OK) != 0)
-            return;
-        const int descriptor = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        int flags = 0;
-        if (descriptor >= 0 && ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            m_immutable = ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        if (descriptor >= 0)
-            ::close(descriptor);
-    }
-    ~ReadOnlyFolder()
-    {
-        if (m_immutable) {
-            const int descriptor = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            int flags = 0;
-            if (descriptor >= 0 && ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags);
-            }
-            if (descriptor >= 0)
-                ::close(descriptor);
-        }
-        ::chmod(m_path.constData(), 0755);
-    }
-    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
-    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
-
-    bool isReadOnly() const { return ::access(m_path.constData(), W_OK) != 0; }
-
-private:
-    QByteArray m_path;
-    bool m_immutable = false;
-};
 
 } // namespace
 
@@ -299,7 +252,7 @@ void TestPictureFiles::dialogFolder()
         qputenv("HOME", usualHome);
         qputenv("XDG_CONFIG_HOME", usualConfig);
     });
-    std::optional<ReadOnlyFolder> locked;
+    std::optional<card_test::ReadOnlyFolder> locked;
     if (!programFolderWritable) {
         locked.emplace(base.path());
         if (!locked->isReadOnly())

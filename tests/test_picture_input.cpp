@@ -6,6 +6,7 @@
 #include "card_window/pic_box.h"
 #include "tests/card_fixture.h"
 #include "tests/picture_fixtures.h"
+#include "tests/read_only_folder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,6 +14,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -124,11 +126,14 @@ private slots:
     void menuOpensByKeyboard_data();
     void menuOpensByKeyboard();
     void chooseThroughTheDialog();
+    void dialogForAReadOnlyProgramFolder();
 
 private:
     QUrl picture(const QString &name) const { return QUrl::fromLocalFile(m_pictures.filePath(name)); }
     EditBox *field(const QString &name) const { return m_card->window->control<EditBox>(name); }
     QStringList avatarTexts() const;
+    // Opens the picture dialog from the field's menu, as a click on its entry does.
+    QFileDialog *openPictureDialog(EditBox *avatar) const;
 
     QTemporaryDir m_base;
     QTemporaryDir m_pictures;
@@ -169,6 +174,17 @@ QStringList TestPictureInput::avatarTexts() const
     for (const QString &name : kAvatarFields)
         texts.append(field(name)->text());
     return texts;
+}
+
+QFileDialog *TestPictureInput::openPictureDialog(EditBox *avatar) const
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, avatar->rect().center(),
+                            avatar->mapToGlobal(avatar->rect().center()));
+    QApplication::sendEvent(avatar, &event);
+    QMenu *menu = openMenu();
+    menu->actions().first()->trigger();
+    menu->close();
+    return m_card->window->findChild<QFileDialog *>();
 }
 
 void TestPictureInput::drop_data()
@@ -463,19 +479,7 @@ void TestPictureInput::menuOpensByKeyboard()
 void TestPictureInput::chooseThroughTheDialog()
 {
     EditBox *avatar = field(u"编辑框29"_qs);
-    const auto choose = [&] {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, avatar->rect().center(),
-                                avatar->mapToGlobal(avatar->rect().center()));
-        QApplication::sendEvent(avatar, &event);
-        QMenu *menu = openMenu();
-        menu->actions().first()->trigger();
-        menu->close();
-        QFileDialog *dialog = m_card->window->findChild<QFileDialog *>();
-        Q_ASSERT(dialog);
-        return dialog;
-    };
-
-    QFileDialog *dialog = choose();
+    QFileDialog *dialog = openPictureDialog(avatar);
     QCOMPARE(dialog->windowTitle(), u"选择头像图片");
     QCOMPARE(QDir(dialog->directory()), QDir(m_base.path()));
     QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
@@ -492,8 +496,41 @@ void TestPictureInput::chooseThroughTheDialog()
 
     // The next dialog starts where the row's picture is.
     QTRY_VERIFY(!m_card->window->findChild<QFileDialog *>());
-    dialog = choose();
+    dialog = openPictureDialog(avatar);
     QCOMPARE(QDir(dialog->directory()), QDir(m_base.filePath(u"pics"_qs)));
+    dialog->reject();
+}
+
+// An installed program's folder (/usr/bin) is not the user's to write: the
+// dialog starts in the Pictures folder, then where the last file was chosen.
+void TestPictureInput::dialogForAReadOnlyProgramFolder()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir(home.path()).mkdir(u"Pictures"_qs));
+    const QByteArray usualHome = qgetenv("HOME");
+    const QByteArray usualConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u"config"_qs)));
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", usualHome);
+        qputenv("XDG_CONFIG_HOME", usualConfig);
+    });
+    const card_test::ReadOnlyFolder locked(m_base.path());
+    if (!locked.isReadOnly())
+        QSKIP("the file system lets this user write any folder");
+
+    QFileDialog *dialog = openPictureDialog(field(u"编辑框29"_qs));
+    QVERIFY(dialog);
+    QCOMPARE(QDir(dialog->directory()), QDir(home.filePath(u"Pictures"_qs)));
+    dialog->selectFile(m_pictures.filePath(u"red.png"_qs));
+    static_cast<QDialog *>(dialog)->accept();
+    QVERIFY(field(u"编辑框29"_qs)->text().endsWith(u"/red.png"));
+    QTRY_VERIFY(!m_card->window->findChild<QFileDialog *>());
+
+    dialog = openPictureDialog(field(u"编辑框28"_qs));
+    QVERIFY(dialog);
+    QCOMPARE(QDir(dialog->directory()), QDir(m_pictures.path()));
     dialog->reject();
 }
 
