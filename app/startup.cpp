@@ -54,7 +54,7 @@ card_window::CardWindowHandlers handlers(const QByteArray &programPath)
         card_editing::runFieldRoutine(window, field, globals().baseDirectory.value_or(QByteArray()));
     };
     bound.tick = [](card_window::CardWindow &window) { keepTitleAndHelpText(window, globals().titleCopy); };
-    bound.logoPressed = [](card_window::CardWindow &) { card_editing::openProfilePage(); };
+    card_editing::bindProfileLink(bound);
     card_editing::bindPictureFiles(bound, [] { return globals().baseDirectory.value_or(QByteArray()); });
     return bound;
 }

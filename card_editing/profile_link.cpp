@@ -4,6 +4,8 @@
 
 #include "card_editing/profile_link.h"
 
+#include "card_window/card_window.h"
+
 #include <QDesktopServices>
 
 namespace card_editing {
@@ -25,6 +27,13 @@ void openProfilePage()
     // Success or failure of the desktop's handler is none of the card's
     // business: nothing is retried or shown.
     QDesktopServices::openUrl(profilePageAddress());
+}
+
+void bindProfileLink(card_window::CardWindowHandlers &handlers)
+{
+    handlers.logoPressed = [](card_window::CardWindow &) { openProfilePage(); };
+    handlers.logoDescription =
+        QStringLiteral("打开作者的论坛个人主页：") + profilePageAddress().toString(QUrl::FullyDecoded);
 }
 
 } // namespace card_editing

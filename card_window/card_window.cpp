@@ -128,6 +128,8 @@ bool CardWindow::createControls(const ControlCreationCheck &canCreate)
             PicBox *box = PicBox::fromLayout(row, this);
             if (entry.boundEvent == BoundEvent::LeftPress) {
                 connect(box, &PicBox::leftButtonPressed, this, [this] { deliver(m_handlers.logoPressed); });
+                box->setToolTip(m_handlers.logoDescription);
+                box->setAccessibleName(m_handlers.logoDescription);
             }
             control = box;
             break;

@@ -32,6 +32,8 @@ struct CardWindowHandlers {
     std::function<void(CardWindow &window, EditBox &field)> changed;
     std::function<void(CardWindow &window)> tick;
     std::function<void(CardWindow &window)> logoPressed;
+    // What a press on the logo does, told by its tooltip and accessible name.
+    QString logoDescription;
     TakesPictureFiles takesPictureFiles;
     PicturePlacement picturePlacement;
     PastePlacement pastePlacement;

@@ -5,6 +5,7 @@
 #include "card_editing/profile_link.h"
 #include "card_window/card_window.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QRegularExpression>
 #include <QTest>
@@ -36,6 +37,7 @@ private slots:
     void cleanup();
 
     void address();
+    void logoSaysWhereItLeads();
     void mouseOnControls_data();
     void mouseOnControls();
 
@@ -59,7 +61,7 @@ void TestProfileLink::cleanupTestCase()
 void TestProfileLink::init()
 {
     card_window::CardWindowHandlers handlers;
-    handlers.logoPressed = [](CardWindow &) { card_editing::openProfilePage(); };
+    card_editing::bindProfileLink(handlers);
     m_window = CardWindow::buildAndShow(std::move(handlers));
     QVERIFY(m_window);
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -79,6 +81,18 @@ void TestProfileLink::address()
     QVERIFY(!address.host().isEmpty());
     QVERIFY(QRegularExpression(u"^/space-uid-[0-9]+\\.html$"_qs).match(address.path()).hasMatch());
     QVERIFY(!address.hasQuery() && !address.hasFragment());
+}
+
+void TestProfileLink::logoSaysWhereItLeads()
+{
+    auto *logo = m_window->control<QWidget>(u"图片框8");
+    const QString expected = u"打开作者的论坛个人主页："_qs + card_editing::profilePageAddress().toString();
+    QCOMPARE(logo->toolTip(), expected);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(logo);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), expected);
+    // No other picture on the card says anything.
+    QCOMPARE(m_window->control<QWidget>(u"图片框2")->toolTip(), QString());
 }
 
 void TestProfileLink::mouseOnControls_data()
