@@ -6,6 +6,7 @@
 
 #include "card_window/assets/artwork.h"
 #include "card_window/pictures/decoders.h"
+#include "card_window/qt_image.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -21,9 +22,7 @@ QIcon applicationIcon()
                                             std::size_t(png.size())});
     if (!image)
         return {};
-    const QImage large = QImage(reinterpret_cast<const uchar *>(image->pixels.data()), image->width, image->height,
-                                QImage::Format_ARGB32)
-                             .copy();
+    const QImage large = qImageCopy(*image);
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(large));
     icon.addPixmap(QPixmap::fromImage(large.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));

@@ -4,6 +4,8 @@
 
 #include "card_window/frame_animator.h"
 
+#include "card_window/qt_image.h"
+
 #include <QMetaObject>
 #include <QWidget>
 
@@ -42,18 +44,11 @@ QImage FrameAnimator::frameForPaint(const Drawing &drawing)
         m_worker = std::thread(&FrameAnimator::run, this);
         return {};
     }
-    QImage frame(drawing.size, QImage::Format_RGB32);
-    if (frame.isNull())
-        return frame;
     const std::lock_guard lock(m_frameLock);
     m_requested = drawing;
     if (m_preparedFor != drawing || m_prepared.isNull())
         return {};
-    for (int y = 0; y < m_prepared.height; ++y) {
-        const auto row = m_prepared.pixels.begin() + std::ptrdiff_t(y) * m_prepared.width;
-        std::copy(row, row + m_prepared.width, reinterpret_cast<std::uint32_t *>(frame.scanLine(y)));
-    }
-    return frame;
+    return qImageCopy(m_prepared, QImage::Format_RGB32);
 }
 
 std::unique_ptr<pictures::FrameSource> FrameAnimator::playFromStart() const

@@ -7,6 +7,7 @@
 #include "card_window/assets/artwork.h"
 #include "card_window/frame_animator.h"
 #include "card_window/pictures/rendition.h"
+#include "card_window/qt_image.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -197,8 +198,7 @@ void PicBox::drawStill(QPainter &painter)
         shown = &m_scaled;
     }
     // A view of the pixels, which are opaque after composing.
-    painter.drawImage(QPoint(), QImage(reinterpret_cast<const uchar *>(shown->pixels.data()), shown->width,
-                                       shown->height, QImage::Format_RGB32));
+    painter.drawImage(QPoint(), qImageView(*shown, QImage::Format_RGB32));
 }
 
 void PicBox::drawAnimation(QPainter &painter)
