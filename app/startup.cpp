@@ -10,6 +10,7 @@
 #include "app/program_file.h"
 #include "app/qt_translation.h"
 #include "app/title_keeper.h"
+#include "card_editing/card_opening.h"
 #include "card_editing/field_routines.h"
 #include "card_editing/picture_files.h"
 #include "card_editing/profile_link.h"
@@ -55,7 +56,9 @@ card_window::CardWindowHandlers handlers(const QByteArray &programPath)
     };
     bound.tick = [](card_window::CardWindow &window) { keepTitleAndHelpText(window, globals().titleCopy); };
     card_editing::bindProfileLink(bound);
-    card_editing::bindPictureFiles(bound, [] { return globals().baseDirectory.value_or(QByteArray()); });
+    const auto baseDirectory = [] { return globals().baseDirectory.value_or(QByteArray()); };
+    card_editing::bindPictureFiles(bound, baseDirectory);
+    card_editing::bindCardFiles(bound, baseDirectory);
     return bound;
 }
 

@@ -141,6 +141,12 @@ std::optional<QString> relativeFieldText(QByteArrayView baseDirectory, QByteArra
     return text;
 }
 
+bool isRegularFile(const QByteArray &path)
+{
+    struct stat status {};
+    return !path.contains('\0') && ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 bool takesPictureFiles(QStringView control)
 {
     return placeOf(control).row >= 0;
@@ -211,9 +217,7 @@ QString pictureDialogFolder(QByteArrayView baseDirectory, QStringView typedName,
     if (!typedName.isEmpty()) {
         const QByteArray path = avatarPath(baseDirectory, typedName);
         const QByteArray folder = path.left(path.lastIndexOf('/') + 1);
-        struct stat status {};
-        if (!path.contains('\0') && ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode)
-            && (baseWritable || !sameFolder(folder, base))) {
+        if (isRegularFile(path) && (baseWritable || !sameFolder(folder, base))) {
             return QFile::decodeName(folder);
         }
     }

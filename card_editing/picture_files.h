@@ -24,6 +24,9 @@ namespace card_editing {
 // outside. Nothing when the field's text cannot hold those bytes exactly.
 std::optional<QString> relativeFieldText(QByteArrayView baseDirectory, QByteArrayView path);
 
+// Whether the path (file system bytes) names a regular file, following links.
+bool isRegularFile(const QByteArray &path);
+
 // Whether files dropped on the control go into avatar fields: the thirty
 // fields of the grid and the six avatar pictures do.
 bool takesPictureFiles(QStringView control);

@@ -6,6 +6,7 @@
 
 #include "card_window/app_icon.h"
 #include "card_window/card_export.h"
+#include "card_window/card_files.h"
 #include "card_window/edit_box.h"
 #include "card_window/pic_box.h"
 #include "card_window/trans_label.h"
@@ -55,8 +56,11 @@ CardWindow::CardWindow(CardWindowHandlers handlers) : m_handlers(std::move(handl
                                       m_handlers.pastePlacement, m_handlers.pictureFolder,
                                       [this](const QList<FieldEdit> &edits) { applyFieldEdits(edits); });
     m_export = new CardExport(*this);
+    m_cardFiles = new CardFiles(*this, m_handlers.cardFileContent, m_handlers.cardFileOpening,
+                                [this](const QList<FieldEdit> &edits) { applyFieldEdits(edits); });
     // Beside the fields' own keys, so they work from anywhere in the window.
     addActions(m_export->actions());
+    addActions(m_cardFiles->actions());
 }
 
 QPoint CardWindow::centredPosition(const QRect &screenGeometry)
@@ -144,8 +148,11 @@ bool CardWindow::createControls(const ControlCreationCheck &canCreate)
                 widget->setCursor(Qt::PointingHandCursor);
         }
         m_controls[std::size_t(row)] = control;
-        if (auto *widget = qobject_cast<QWidget *>(control))
+        if (auto *widget = qobject_cast<QWidget *>(control)) {
             m_pictureInput->attach(*widget);
+            // After the picture input, so a card file is seen first.
+            m_cardFiles->attach(*widget);
+        }
     }
 
     for (std::size_t row = 0; row < kLayout.size(); ++row) {
@@ -263,21 +270,12 @@ QImage CardWindow::cardImage()
 QString CardWindow::cardDescription() const
 {
     QStringList rows;
-    for (std::size_t cardRow = 0; cardRow < kAvatarRows.size(); ++cardRow) {
+    for (std::size_t cardRow = 0; cardRow < kGridRows.size(); ++cardRow) {
         // A card row reads the labels fed by the text fields of its grid
         // row, left to right, each after its column's heading.
-        const int avatarField = kAvatarRows[cardRow].field;
-        const int gridTop = kLayout[std::size_t(avatarField)].rect.top;
-        QList<int> fields;
-        for (std::size_t row = 0; row < kLayout.size(); ++row) {
-            if (kLayout[row].kind == ControlKind::EditBox && kLayout[row].rect.top == gridTop && int(row) != avatarField)
-                fields.append(int(row));
-        }
-        std::sort(fields.begin(), fields.end(), [](int a, int b) {
-            return kLayout[std::size_t(a)].rect.left < kLayout[std::size_t(b)].rect.left;
-        });
         QStringList items;
-        for (const int field : fields) {
+        for (std::size_t column = std::size_t(GridColumn::Nickname); column < kGridColumnCount; ++column) {
+            const int field = kGridRows[cardRow][column];
             if (const auto *label = control<TransLabel>(kFedRows[std::size_t(field)]))
                 items.append(gridHeadingOf(kLayout[std::size_t(field)].rect) + u' ' + label->caption());
         }
@@ -316,6 +314,7 @@ void CardWindow::contextMenuEvent(QContextMenuEvent *event)
     if (!m_cardMenu) {
         m_cardMenu = new QMenu(this);
         m_cardMenu->addActions(m_export->actions());
+        m_cardMenu->addActions(m_cardFiles->actions());
     }
     m_cardMenu->popup(event->globalPos());
 }

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "card_window/card_files.h"
 #include "card_window/layout_table.h"
 #include "card_window/picture_input.h"
 
@@ -38,6 +39,8 @@ struct CardWindowHandlers {
     PicturePlacement picturePlacement;
     PastePlacement pastePlacement;
     PictureFolder pictureFolder;
+    CardFileContent cardFileContent;
+    CardFileOpener cardFileOpening;
 };
 
 // Test seam: returns false to make the creation of that control fail.
@@ -87,6 +90,10 @@ public:
     // The accessible description of the card: its six rows as they read now.
     QString cardDescription() const;
 
+    // The card menu's picture copy and save, and its card files.
+    CardExport &cardExport() const { return *m_export; }
+    CardFiles &cardFiles() const { return *m_cardFiles; }
+
 protected:
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -114,6 +121,7 @@ private:
     QList<EditBox *> m_tabOrder;
     PictureInput *m_pictureInput = nullptr;
     CardExport *m_export = nullptr;
+    CardFiles *m_cardFiles = nullptr;
     // Made on first use, so the window starts with the layout's controls alone.
     QMenu *m_cardMenu = nullptr;
 };

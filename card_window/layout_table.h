@@ -202,6 +202,35 @@ constexpr bool isAvatarField(int row)
     return std::any_of(kAvatarRows.begin(), kAvatarRows.end(), [row](const AvatarRow &avatar) { return avatar.field == row; });
 }
 
+// The columns of the editing grid, left to right.
+enum class GridColumn { Avatar, Nickname, Coin, Heat, Reason };
+inline constexpr std::size_t kGridColumnCount = 5;
+
+namespace detail {
+
+// Each grid row's fields left to right, the rows in card order.
+constexpr std::array<std::array<int, kGridColumnCount>, 6> gridRowsTopDown()
+{
+    std::array<std::array<int, kGridColumnCount>, 6> grid{};
+    for (std::size_t cardRow = 0; cardRow < grid.size(); ++cardRow) {
+        const int top = kLayout[std::size_t(kAvatarRows[cardRow].field)].rect.top;
+        std::size_t count = 0;
+        for (std::size_t row = 0; row < kLayout.size(); ++row) {
+            if (kLayout[row].kind == ControlKind::EditBox && kLayout[row].rect.top == top && count < kGridColumnCount)
+                grid[cardRow][count++] = int(row);
+        }
+        std::sort(grid[cardRow].begin(), grid[cardRow].end(),
+                  [](int a, int b) { return kLayout[std::size_t(a)].rect.left < kLayout[std::size_t(b)].rect.left; });
+    }
+    return grid;
+}
+
+} // namespace detail
+
+// The layout rows of the thirty fields by card row (top to bottom) and
+// GridColumn.
+inline constexpr std::array<std::array<int, kGridColumnCount>, 6> kGridRows = detail::gridRowsTopDown();
+
 // The controls other code reaches by their role.
 inline constexpr int kCardPictureRow = layoutRowOf("图片框1");
 inline constexpr int kHelpLabelRow = layoutRowOf("透明标签25"); // filled by the title keeper
@@ -374,6 +403,9 @@ static_assert(std::count_if(kFedRows.begin(), kFedRows.end(), [](int fed) {
               }) == int(kAvatarRows.size()));
 static_assert(kLayout[std::size_t(kAvatarRows.front().box)].name == "图片框2");
 static_assert(kLayout[std::size_t(kAvatarRows.back().box)].name == "图片框5");
+static_assert(kLayout[std::size_t(kGridRows[0][std::size_t(GridColumn::Avatar)])].name == "编辑框30");
+static_assert(kLayout[std::size_t(kGridRows[0][std::size_t(GridColumn::Reason)])].name == "编辑框24");
+static_assert(kLayout[std::size_t(kGridRows[5][std::size_t(GridColumn::Coin)])].name == "编辑框7");
 static_assert(kLayout[std::size_t(kCardPictureRow)].kind == ControlKind::PicBox);
 static_assert(kLayout[std::size_t(kHelpLabelRow)].kind == ControlKind::TransLabel);
 

@@ -10,6 +10,7 @@
 #include "app/qt_translation.h"
 #include "app/startup.h"
 #include "app/title_keeper.h"
+#include "card_editing/card_opening.h"
 #include "card_editing/field_routines.h"
 #include "card_editing/picture_files.h"
 #include "card_window/card_window.h"
@@ -49,6 +50,7 @@ inline std::unique_ptr<CardFixture> buildCardWindow(const QByteArray &baseDirect
         shell::keepTitleAndHelpText(window, shell::globals().titleCopy);
     };
     card_editing::bindPictureFiles(handlers, [baseDirectory] { return baseDirectory; });
+    card_editing::bindCardFiles(handlers, [baseDirectory] { return baseDirectory; });
     fixture->window = card_window::CardWindow::buildAndShow(std::move(handlers));
     return fixture;
 }

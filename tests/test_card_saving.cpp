@@ -115,11 +115,15 @@ void TestCardSaving::menuShowsTheKeys()
     QMenu *menu = openMenu();
     QVERIFY(menu);
     const QList<QAction *> actions = menu->actions();
-    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.size(), 4);
     QCOMPARE(actions[0]->text(), u"复制卡片图片");
     QCOMPARE(actions[0]->shortcut(), QKeySequence(u"Ctrl+Shift+C"_qs));
     QCOMPARE(actions[1]->text(), u"保存卡片图片…");
     QCOMPARE(actions[1]->shortcut(), QKeySequence(u"Ctrl+S"_qs));
+    QCOMPARE(actions[2]->text(), u"保存卡片文件…");
+    QCOMPARE(actions[2]->shortcut(), QKeySequence(u"Ctrl+Shift+S"_qs));
+    QCOMPARE(actions[3]->text(), u"打开卡片文件…");
+    QCOMPARE(actions[3]->shortcut(), QKeySequence(u"Ctrl+O"_qs));
 }
 
 void TestCardSaving::keysWorkFromAnywhere_data()

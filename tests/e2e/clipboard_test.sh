@@ -47,9 +47,9 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 [ -n "$menu" ] || fail "no menu appeared"
-# The copy entry is the first of the menu's two, so a quarter down is on it.
+# The copy entry is the first of the menu's four, so an eighth down is on it.
 read -r menu_x menu_y menu_width menu_height <<<"$(client_geometry "$menu")"
-xdotool mousemove $((menu_x + menu_width / 2)) $((menu_y + menu_height / 4)) click 1
+xdotool mousemove $((menu_x + menu_width / 2)) $((menu_y + menu_height / 8)) click 1
 
 echo "-- xclip reads a 630 x 344 PNG while the program runs"
 for _ in $(seq 100); do
