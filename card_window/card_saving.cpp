@@ -123,8 +123,6 @@ bool playCardFrames(CardWindow &window, const CardFrameSink &sink)
         if (auto play = startPlay(window, *box))
             plays.push_back(std::move(*play));
     }
-    if (plays.empty())
-        return false;
     std::vector<std::int64_t> loops;
     std::vector<std::vector<int>> delays;
     for (const AvatarPlay &play : plays) {
@@ -141,6 +139,8 @@ bool playCardFrames(CardWindow &window, const CardFrameSink &sink)
     for (int y = 0; y < still.height(); ++y)
         std::memcpy(card->pixels.data() + std::size_t(y) * std::size_t(card->width), still.constScanLine(y),
                     std::size_t(card->width) * sizeof(std::uint32_t));
+    if (plays.empty())
+        return sink(*card, 0);
     for (const pictures::GifMoment &moment : moments) {
         for (AvatarPlay &play : plays)
             playUntil(play, moment.stateMs, *card);

@@ -20,13 +20,14 @@ bool cardAnimates(CardWindow &window);
 // Plays the card's animated avatars, each from its first frame by a player
 // of its own and shrunk as its box shrinks it, over whole loops of every
 // animation (see pictures::coveredLengthMs), and hands over each frame of a
-// GIF of it: the card as drawn at that moment and how long it stays. False
-// when nothing animates or a frame is refused.
+// GIF of it: the card as drawn at that moment and how long it stays; a card
+// where nothing animates is its one still frame. False when a frame is
+// refused.
 using CardFrameSink = std::function<bool(const pictures::Image &card, int delayCs)>;
 bool playCardFrames(CardWindow &window, const CardFrameSink &sink);
 
-// Writes the card's frames as an animated GIF that loops for ever. False when
-// it cannot be written.
+// Writes the card's frames as a GIF that loops for ever. False when it
+// cannot be written.
 bool writeAnimatedCard(CardWindow &window, QIODevice &out);
 
 } // namespace card_window

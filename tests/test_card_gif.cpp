@@ -26,7 +26,7 @@ private slots:
     void moments_data();
     void moments();
     void twoLoopLengths();
-    void stillCardGivesNoGif();
+    void stillCardGivesOneFrame();
 };
 
 void TestCardGif::coveredLength_data()
@@ -159,7 +159,7 @@ void TestCardGif::twoLoopLengths()
     QVERIFY(!reader.canRead());
 }
 
-void TestCardGif::stillCardGivesNoGif()
+void TestCardGif::stillCardGivesOneFrame()
 {
     auto card = card_test::buildCardWindow();
     CardWindow &window = *card->window;
@@ -168,7 +168,15 @@ void TestCardGif::stillCardGivesNoGif()
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::WriteOnly));
-    QVERIFY(!writeAnimatedCard(window, buffer));
+    QVERIFY(writeAnimatedCard(window, buffer));
+
+    buffer.close();
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QImageReader reader(&buffer, "gif");
+    QCOMPARE(reader.imageCount(), 1);
+    const QImage frame = reader.read().convertToFormat(QImage::Format_RGB32);
+    const auto [mean, farShare] = gif_readback::differenceOf(frame, window.cardImage());
+    QVERIFY2(mean < 0.2 && farShare < 0.01, qPrintable(u"mean %1, off by more than 8: %2"_qs.arg(mean).arg(farShare)));
 }
 
 QTEST_MAIN(TestCardGif)
