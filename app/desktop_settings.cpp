@@ -39,7 +39,7 @@ void apply(const EnvironmentSetting &setting)
 
 } // namespace
 
-QList<EnvironmentSetting> desktopSettings(const QProcessEnvironment &environment)
+QList<EnvironmentSetting> desktopSettings(const QProcessEnvironment &environment, bool withoutDisplay)
 {
     // Without QT_ENABLE_HIGHDPI_SCALING Qt scales by the desktop's DPI
     // (Xft.dpi); the two factors are applied even with it off.
@@ -48,7 +48,9 @@ QList<EnvironmentSetting> desktopSettings(const QProcessEnvironment &environment
         {"QT_SCALE_FACTOR", std::nullopt},
         {"QT_SCREEN_SCALE_FACTORS", std::nullopt},
     };
-    if (const std::optional<QByteArray> platform = chosenPlatform(environment))
+    if (withoutDisplay)
+        settings.append({kPlatformVariable, QByteArray("offscreen")});
+    else if (const std::optional<QByteArray> platform = chosenPlatform(environment))
         settings.append({kPlatformVariable, platform});
     return settings;
 }

@@ -25,8 +25,9 @@ struct EnvironmentSetting {
 // device pixel per layout pixel whatever the desktop's scale; and, unless
 // QT_QPA_PLATFORM says otherwise, X11 wherever DISPLAY is set (XWayland on a
 // Wayland session, since a Wayland client cannot place its window), Wayland
-// where it is the only display.
-QList<EnvironmentSetting> desktopSettings(const QProcessEnvironment &environment);
+// where it is the only display. A run that needs no display (writing the
+// card from the command line) takes the offscreen platform whatever is set.
+QList<EnvironmentSetting> desktopSettings(const QProcessEnvironment &environment, bool withoutDisplay = false);
 
 // Puts settings into the process environment and, when it goes, puts back the
 // values they replaced: Qt reads them only while the application is made, and

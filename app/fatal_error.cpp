@@ -70,6 +70,13 @@ void installFatalErrorReport()
     common::setFatalErrorReport(showFatalError);
 }
 
+void installFatalErrorLine()
+{
+    common::setFatalErrorReport([](const QString &message, int errorCode) {
+        reportStartFailure(QStringLiteral("rating-card: ") + fatalErrorText(message, errorCode).simplified());
+    });
+}
+
 void reportStartFailure(const QString &line)
 {
     std::fputs((line + u'\n').toLocal8Bit().constData(), stderr);

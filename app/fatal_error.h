@@ -18,6 +18,10 @@ QString fatalErrorText(const QString &message, int errorCode = 0);
 // status -1; the exit routine does not run.
 void installFatalErrorReport();
 
+// Installs, for a run without a window, a fatal error report that says the
+// box's text in one line on stderr and ends the process with status -1.
+void installFatalErrorLine();
+
 // Says in one line on stderr why the application could not be made (no box
 // can be shown without a window system) and ends the process with status -1.
 [[noreturn]] void reportStartFailure(const QString &line);

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 
 #include "app/base_directory.h"
+#include "app/command_line.h"
 #include "app/desktop_settings.h"
 #include "app/fatal_error.h"
 #include "app/program_file.h"
@@ -14,10 +15,17 @@
 #include "card_editing/field_routines.h"
 #include "card_editing/picture_files.h"
 #include "card_editing/profile_link.h"
+#include "card_window/card_export.h"
 #include "card_window/edit_box.h"
+#include "card_window/pic_box.h"
 #include "common/fatal_error_hook.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <cstdlib>
 #include <optional>
@@ -62,6 +70,41 @@ card_window::CardWindowHandlers handlers(const QByteArray &programPath)
     return bound;
 }
 
+// Waits until no avatar is still being read, so the card shows every
+// picture its fields name.
+void waitForAvatars(const card_window::CardWindow &window)
+{
+    const auto loading = [&window] {
+        return std::any_of(card_window::kAvatarRows.begin(), card_window::kAvatarRows.end(),
+                           [&window](const card_window::AvatarRow &row) {
+                               const auto *box = window.control<card_window::PicBox>(row.box);
+                               return box && box->isLoading();
+                           });
+    };
+    while (loading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Writes the card as --save asks: the card file's card, or the default one,
+// into the file the window's save would write. The exit status; a failure
+// is said in one line on stderr.
+int saveCard(card_window::CardWindow &window, const CommandLine &command)
+{
+    const auto fail = [](const QString &fileName, const QString &reason) {
+        std::fputs(fileFailureLine(fileName, reason).toLocal8Bit().constData(), stderr);
+        return 1;
+    };
+    if (!command.cardFile.isEmpty()) {
+        if (const auto failure = window.cardFiles().openCardFile(command.cardFile))
+            return fail(command.cardFile, *failure);
+    }
+    waitForAvatars(window);
+    const bool gif = QFileInfo(command.saveTo).suffix().compare(u"gif", Qt::CaseInsensitive) == 0;
+    if (const auto failure = window.cardExport().writeCard(command.saveTo, gif))
+        return fail(command.saveTo, *failure);
+    return 0;
+}
+
 } // namespace
 
 Globals &globals()
@@ -72,15 +115,29 @@ Globals &globals()
 
 int runCardApplication(int argc, char **argv, const card_window::ControlCreationCheck &canCreate)
 {
-    // The command line is ignored: Qt would otherwise take options such as
-    // -stylesheet, -reverse or -qwindowgeometry from it. Only the program's
-    // own name is passed on.
+    // The program reads its own options before the application exists, so
+    // --help and --version need no display. Qt is handed the program's name
+    // only: it would otherwise take options such as -stylesheet, -reverse or
+    // -qwindowgeometry from the command line.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+    const CommandLine command = readCommandLine(arguments);
+    if (command.exitStatus) {
+        std::fputs(command.output.toLocal8Bit().constData(), *command.exitStatus == 0 ? stdout : stderr);
+        return *command.exitStatus;
+    }
+    const bool saving = !command.saveTo.isEmpty();
+
     int programNameOnly = argc > 0 ? 1 : 0;
-    installFatalErrorReport();
+    if (saving)
+        installFatalErrorLine();
+    else
+        installFatalErrorReport();
     std::optional<QApplication> application;
     {
         qInstallMessageHandler(startupMessage);
-        const EnvironmentOverride desktop(desktopSettings(QProcessEnvironment::systemEnvironment()));
+        const EnvironmentOverride desktop(desktopSettings(QProcessEnvironment::systemEnvironment(), saving));
         application.emplace(programNameOnly, argv);
         qInstallMessageHandler(dropMessage);
     }
@@ -95,6 +152,13 @@ int runCardApplication(int argc, char **argv, const card_window::ControlCreation
         card_window::CardWindow::buildAndShow(handlers(programPath), canCreate);
     if (!window)
         common::reportFatalError(QStringLiteral("载入启动窗口失败"));
+    if (saving) {
+        const int status = saveCard(*window, command);
+        window.reset();
+        return status;
+    }
+    if (!command.cardFile.isEmpty())
+        window->cardFiles().openCardFileOrSayWhy(command.cardFile);
     const int status = QApplication::exec();
     window.reset();
     return status;
