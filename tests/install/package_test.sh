@@ -35,7 +35,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = graphics ] || fail "Section is $(field Section)"
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libpng16-16 libjpeg62-turbo libwebp7 \
-  libwebpdemux2 libgif7 libimagequant0 fonts-noto-cjk; do
+  libwebpdemux2 libgif7 libimagequant0 fonts-noto-cjk shared-mime-info; do
   grep -qx "$package" <<<"$depends" || fail "Depends lacks $package: $(field Depends)"
 done
 recommends=$(field Recommends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
@@ -50,10 +50,11 @@ program="$ROOT/usr/bin/rating-card"
 entry="$ROOT/usr/share/applications/$APP_ID.desktop"
 metainfo="$ROOT/usr/share/metainfo/$APP_ID.metainfo.xml"
 for file in "$program" "$entry" "$metainfo" "$ROOT/usr/share/doc/rating-card/copyright" \
-  "$ROOT/usr/share/doc/rating-card/changelog.gz" "$ROOT/usr/share/icons/hicolor/32x32/apps/$APP_ID.png"; do
+  "$ROOT/usr/share/doc/rating-card/changelog.gz" "$ROOT/usr/share/icons/hicolor/32x32/apps/$APP_ID.png" \
+  "$ROOT/usr/share/mime/packages/$APP_ID.xml"; do
   [ -f "$file" ] || fail "the package has no ${file#"$ROOT"}"
 done
-grep -qx 'Exec="/usr/bin/rating-card"' "$entry" || fail "the entry does not start /usr/bin/rating-card"
+grep -qx 'Exec="/usr/bin/rating-card" %f' "$entry" || fail "the entry does not start /usr/bin/rating-card"
 
 echo "-- the program is stripped and its symbols are in the dbgsym package"
 ! readelf -S "$program" | grep -q '\.debug_info' || fail "the packaged program keeps its debug information"
