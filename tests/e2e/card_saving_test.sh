@@ -44,15 +44,6 @@ save_as() {
   xdotool key Return
 }
 
-# wait_for_file PATH
-wait_for_file() {
-  for _ in $(seq 200); do
-    [ -s "$1" ] && return 0
-    sleep 0.05
-  done
-  fail "$1 was not written"
-}
-
 # pixels_off SCREEN FILE: how many pixels differ by more than 8 in a channel.
 pixels_off() {
   paste -d ' ' "$1" "$2" | awk '

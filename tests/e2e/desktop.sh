@@ -158,3 +158,50 @@ close_with_escape() {
   [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
   [ ! -s "$E2E_TMP/app.out" ] || fail "the program wrote to the terminal: $(cat "$E2E_TMP/app.out")"
 }
+
+# wait_for_file PATH: waits until the file is there and not empty.
+wait_for_file() {
+  for _ in $(seq 200); do
+    [ -s "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "$1 was not written"
+}
+
+# drag_to TARGET_X TARGET_Y FILE...: the second program drags the files
+# from its window to that point of the card window and drops them there;
+# sets dropped to what it printed ("copied" or "refused").
+drag_to() {
+  local target_x=$((x + $1)) target_y=$((y + $2))
+  shift 2
+  "$DRAG_SOURCE" "$@" >"$E2E_TMP/drag.out" 2>/dev/null &
+  local source_pid=$!
+  local source source_x source_y
+  source=$(wait_for_window "drag source")
+  read -r source_x source_y _ _ <<<"$(client_geometry "$source")"
+  source_x=$((source_x + 60))
+  source_y=$((source_y + 60))
+  xdotool mousemove "$source_x" "$source_y" mousedown 1
+  sleep 0.3
+  # In steps, so that both programs follow the drag across the screen.
+  local step
+  for step in $(seq 20); do
+    xdotool mousemove $((source_x + (target_x - source_x) * step / 20)) $((source_y + (target_y - source_y) * step / 20))
+    sleep 0.05
+  done
+  # Qt sends the next position only once the target answered the last one:
+  # a few small moves over the target, apart, leave its answer for there.
+  for step in 1 2 1 0; do
+    xdotool mousemove $((target_x + step)) "$target_y"
+    sleep 0.25
+  done
+  xdotool mouseup 1
+  dropped=
+  for _ in $(seq 100); do
+    dropped=$(head -n1 "$E2E_TMP/drag.out")
+    [ -n "$dropped" ] && break
+    sleep 0.05
+  done
+  kill "$source_pid" 2>/dev/null || true
+  wait "$source_pid" 2>/dev/null || true
+}

@@ -41,44 +41,6 @@ expect_row() {
   fail "row $1 shows $(row_colours "$1" | tr '\n' ' ') instead of $2"
 }
 
-# drag_to TARGET_X TARGET_Y FILE...: the second program drags the files
-# from its window to that point of the card window and drops them there;
-# sets dropped to what it printed ("copied" or "refused").
-drag_to() {
-  local target_x=$((x + $1)) target_y=$((y + $2))
-  shift 2
-  "$DRAG_SOURCE" "$@" >"$E2E_TMP/drag.out" 2>/dev/null &
-  local source_pid=$!
-  local source source_x source_y
-  source=$(wait_for_window "drag source")
-  read -r source_x source_y _ _ <<<"$(client_geometry "$source")"
-  source_x=$((source_x + 60))
-  source_y=$((source_y + 60))
-  xdotool mousemove "$source_x" "$source_y" mousedown 1
-  sleep 0.3
-  # In steps, so that both programs follow the drag across the screen.
-  local step
-  for step in $(seq 20); do
-    xdotool mousemove $((source_x + (target_x - source_x) * step / 20)) $((source_y + (target_y - source_y) * step / 20))
-    sleep 0.05
-  done
-  # Qt sends the next position only once the target answered the last one:
-  # a few small moves over the target, apart, leave its answer for there.
-  for step in 1 2 1 0; do
-    xdotool mousemove $((target_x + step)) "$target_y"
-    sleep 0.25
-  done
-  xdotool mouseup 1
-  dropped=
-  for _ in $(seq 100); do
-    dropped=$(head -n1 "$E2E_TMP/drag.out")
-    [ -n "$dropped" ] && break
-    sleep 0.05
-  done
-  kill "$source_pid" 2>/dev/null || true
-  wait "$source_pid" 2>/dev/null || true
-}
-
 echo "-- a file dragged onto the avatar field of row 1"
 drag_to 44 394 "$pictures/red.png"
 [ "$dropped" = copied ] || fail "the field did not take the file: '$dropped'"
