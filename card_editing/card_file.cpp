@@ -79,6 +79,9 @@ CardFileReading readCardFile(QByteArrayView bytes)
 {
     if (bytes.size() > kMostCardFileBytes)
         return refused(QStringLiteral("文件大于 1 MB，不是评分卡片文件"));
+    // An editor may have put a UTF-8 byte order mark in front.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &error);
     if (error.error != QJsonParseError::NoError)

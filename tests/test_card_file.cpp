@@ -138,6 +138,7 @@ private slots:
     void avatarFoundThroughTheSavedPath();
     void textsAsTypingLeavesThem_data();
     void textsAsTypingLeavesThem();
+    void byteOrderMarkIsSkipped();
     void badCardFiles_data();
     void badCardFiles();
     void dialogsAndKeys();
@@ -308,6 +309,13 @@ void TestCardFile::textsAsTypingLeavesThem()
     QVERIFY(writeFile(path(u"texts.ratingcard"_qs), validCard(row)));
     QCOMPARE(window().cardFiles().openCardFile(path(u"texts.ratingcard"_qs)), std::nullopt);
     QCOMPARE(fieldAt(window(), 0, GridColumn::Nickname)->text(), nickname);
+}
+
+void TestCardFile::byteOrderMarkIsSkipped()
+{
+    QVERIFY(writeFile(path(u"bom.ratingcard"_qs), "\xEF\xBB\xBF" + validCard(QJsonObject{{u"heat"_qs, u"热"_qs}})));
+    QCOMPARE(window().cardFiles().openCardFile(path(u"bom.ratingcard"_qs)), std::nullopt);
+    QCOMPARE(fieldAt(window(), 0, GridColumn::Heat)->text(), u"热");
 }
 
 void TestCardFile::badCardFiles_data()
