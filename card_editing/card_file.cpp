@@ -72,7 +72,10 @@ QByteArray cardFileBytes(const CardTexts &card)
         rows.append(object);
     }
     const QJsonObject file{{kFormatKey, kFormatName}, {kVersionKey, kCardFileVersion}, {kRowsKey, rows}};
-    return QJsonDocument(file).toJson(QJsonDocument::Indented);
+    // Qt's reader drops a U+FEFF that starts a string, taking it for a byte
+    // order mark; written as an escape it reads back. Outside strings JSON
+    // has no such bytes.
+    return QJsonDocument(file).toJson(QJsonDocument::Indented).replace("\xEF\xBB\xBF", "\\ufeff");
 }
 
 CardFileReading readCardFile(QByteArrayView bytes)

@@ -200,6 +200,8 @@ void TestCardFile::roundTrip()
     }
     fieldAt(window(), 0, GridColumn::Avatar)->replaceTextAsEdit(u"pics/red.png"_qs);
     fieldAt(window(), 4, GridColumn::Avatar)->replaceTextAsEdit(u"blue.png"_qs);
+    // JSON readers may take a leading U+FEFF for a byte order mark.
+    fieldAt(window(), 2, GridColumn::Reason)->replaceTextAsEdit(u"\uFEFF开头"_qs);
     const QStringList texts = textsOf(window());
     const QImage card = settledCard(window());
     QVERIFY(!card.isNull());
