@@ -17,9 +17,9 @@ struct FatalErrorRaised {
 };
 
 // The environment Qt finds once the program's desktop settings are in.
-QProcessEnvironment withDesktopSettings(QProcessEnvironment environment)
+QProcessEnvironment withDesktopSettings(QProcessEnvironment environment, bool withoutDisplay = false)
 {
-    for (const shell::EnvironmentSetting &setting : shell::desktopSettings(environment)) {
+    for (const shell::EnvironmentSetting &setting : shell::desktopSettings(environment, withoutDisplay)) {
         const QString name = QString::fromLatin1(setting.name);
         if (setting.value)
             environment.insert(name, QString::fromLocal8Bit(*setting.value));
@@ -90,24 +90,32 @@ private slots:
     void platformChoice_data()
     {
         QTest::addColumn<QStringList>("started");
+        QTest::addColumn<bool>("withoutDisplay"); // writing the card from the command line
         QTest::addColumn<QString>("platform");
-        QTest::newRow("X11 and Wayland: XWayland") << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"} << "xcb";
-        QTest::newRow("X11 only") << QStringList{"DISPLAY=:0"} << "xcb";
-        QTest::newRow("Wayland only") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << "wayland";
-        QTest::newRow("no display: left to Qt") << QStringList{} << "";
+        QTest::newRow("X11 and Wayland: XWayland")
+            << QStringList{"DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"} << false << "xcb";
+        QTest::newRow("X11 only") << QStringList{"DISPLAY=:0"} << false << "xcb";
+        QTest::newRow("Wayland only") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << false << "wayland";
+        QTest::newRow("no display: left to Qt") << QStringList{} << false << "";
         QTest::newRow("empty variables count as unset")
-            << QStringList{"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY=wayland-0"} << "wayland";
+            << QStringList{"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY=wayland-0"} << false << "wayland";
         QTest::newRow("explicit wayland on a session with both")
-            << QStringList{"QT_QPA_PLATFORM=wayland", "DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"} << "wayland";
-        QTest::newRow("explicit offscreen without a display") << QStringList{"QT_QPA_PLATFORM=offscreen"}
-                                                              << "offscreen";
+            << QStringList{"QT_QPA_PLATFORM=wayland", "DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"} << false
+            << "wayland";
+        QTest::newRow("explicit offscreen without a display")
+            << QStringList{"QT_QPA_PLATFORM=offscreen"} << false << "offscreen";
+        QTest::newRow("no window: offscreen without a display") << QStringList{} << true << "offscreen";
+        QTest::newRow("no window: offscreen whatever is set")
+            << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0"} << true << "offscreen";
     }
 
     void platformChoice()
     {
         QFETCH(QStringList, started);
+        QFETCH(bool, withoutDisplay);
         QFETCH(QString, platform);
-        QCOMPARE(withDesktopSettings(environmentOf(started)).value(QStringLiteral("QT_QPA_PLATFORM")), platform);
+        QCOMPARE(withDesktopSettings(environmentOf(started), withoutDisplay).value(QStringLiteral("QT_QPA_PLATFORM")),
+                 platform);
     }
 
     void scalingOff_data()
