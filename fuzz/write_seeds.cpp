@@ -161,11 +161,16 @@ int main(int argc, char **argv)
     pcxs.push_back({"pcx-256.pcx", still_fixtures::pcxFile(pcx(8, 13, 5))});
     pcxs.push_back({"pcx-2.pcx", still_fixtures::pcxFile(pcx(1, 21, 5))});
     {
-        still_fixtures::Pcx three = pcx(8, 6, 3);
-        three.planes = 3;
-        for (Bytes &line : three.lines)
-            line.insert(line.end(), line.begin(), line.end());
-        pcxs.push_back({"pcx-3planes.pcx", still_fixtures::pcxFile(three)});
+        // 24-bit colour: a red, a green and a blue line in each scan line.
+        still_fixtures::Pcx rgb = pcx(8, 6, 3);
+        rgb.planes = 3;
+        rgb.palette.clear();
+        for (Bytes &line : rgb.lines) {
+            const Bytes red = line;
+            line.insert(line.end(), red.begin(), red.end());
+            line.insert(line.end(), red.rbegin(), red.rend());
+        }
+        pcxs.push_back({"pcx-24bit.pcx", still_fixtures::pcxFile(rgb)});
     }
 
     {

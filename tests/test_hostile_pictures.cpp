@@ -155,11 +155,11 @@ still_fixtures::Bytes iconWithHeader(std::int32_t width, std::int32_t height, in
 }
 
 still_fixtures::Bytes pcxHeader(std::uint16_t xMax, std::uint16_t yMax, std::uint16_t bytesPerLine, std::uint8_t bits = 8,
-                          std::size_t extra = 1000)
+                          std::uint8_t planes = 1, std::size_t extra = 1000)
 {
     still_fixtures::Writer w;
     w.u8(0x0a).u8(5).u8(1).u8(bits).u16(0).u16(0).u16(xMax).u16(yMax).u16(72).u16(72);
-    w.zeros(48).u8(0).u8(1).u16(bytesPerLine).u16(1).u16(0).u16(0).zeros(54);
+    w.zeros(48).u8(0).u8(planes).u16(bytesPerLine).u16(1).u16(0).u16(0).zeros(54);
     // Runs of 63 zeros, the most a byte pair can claim, then the marker and
     // palette of a 256-colour file.
     for (std::size_t i = 0; i < extra / 2; ++i)
@@ -278,6 +278,11 @@ std::vector<std::pair<const char *, std::pair<Kind, still_fixtures::Bytes>>> goo
         pcx.bitsPerPixel = 1;
         pcx.palette.clear();
         files.push_back({"PCX 2 colours", {Kind::Pcx, still_fixtures::pcxFile(pcx)}});
+        pcx.bitsPerPixel = 8;
+        pcx.planes = 3;
+        for (still_fixtures::Bytes &line : pcx.lines)
+            line.insert(line.end(), {9, 9, 0xc1, 7, 7, 7, 7, 0, 0xff, 1, 1, 1, 1, 1, 1, 0});
+        files.push_back({"PCX 24 bits", {Kind::Pcx, still_fixtures::pcxFile(pcx)}});
     }
     using webp_fixtures::Compression;
     files.push_back({"WebP lossy", {Kind::Webp, webp_fixtures::stillFile(9, 5, webpPixels(9, 5, 255), Compression::Lossy)}});
@@ -438,6 +443,8 @@ void TestHostilePictures::nothing_data()
     add("PCX 8192 x 8192 from 1000 bytes", Kind::Pcx, pcxHeader(8191, 8191, 8192));
     add("PCX 8192 x 8192 at 1 bit from 1000 bytes", Kind::Pcx, pcxHeader(8191, 8191, 1024, 1));
     add("PCX bytes per line 0", Kind::Pcx, pcxHeader(3, 3, 0));
+    add("PCX 24 bits 16384 x 16384", Kind::Pcx, pcxHeader(16383, 16383, 16384, 8, 3));
+    add("PCX 24 bits 4096 x 4096 from 1000 bytes", Kind::Pcx, pcxHeader(4095, 4095, 4096, 8, 3));
 
     // GIF: an image descriptor cut one byte after its separator, where the
     // four sizes cannot be read but the packed field after them could be.

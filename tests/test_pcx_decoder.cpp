@@ -2,13 +2,15 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The PCX decoder: 256-colour and two-colour pictures against
-// pixels spelled out here, and the files it refuses, three planes among them.
+// The PCX decoder: 256-colour, two-colour and 24-bit pictures against
+// pixels spelled out here, 24-bit files as netpbm, ImageMagick and ffmpeg
+// write them against netpbm's reading, and the files it refuses.
 
 #include "card_window/pictures/decoders.h"
 #include "tests/decoder_test_support.h"
 
 #include <QFile>
+#include <QDir>
 #include <QImage>
 #include <QtTest>
 
@@ -85,6 +87,23 @@ Pcx pcx2(int width, int height, int bytesPerLine)
     return pcx;
 }
 
+// Three planes of 8 bits: each scan line is a red, a green and a blue line
+// of bytesPerLine bytes, their padding bytes apart from every colour.
+Pcx pcx24(int width, int height, int bytesPerLine)
+{
+    Pcx pcx = pcx256(width, height, bytesPerLine);
+    pcx.planes = 3;
+    pcx.palette.clear();
+    for (still_fixtures::Bytes &line : pcx.lines) {
+        const still_fixtures::Bytes red = line;
+        for (std::uint8_t value : red)
+            line.push_back(std::uint8_t(value ^ 0x5f));
+        for (std::uint8_t value : red)
+            line.push_back(std::uint8_t(255 - value));
+    }
+    return pcx;
+}
+
 QList<quint32> expected(const Pcx &pcx)
 {
     const int width = pcx.xMax - pcx.xMin + 1;
@@ -93,7 +112,10 @@ QList<quint32> expected(const Pcx &pcx)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const std::uint8_t *line = pcx.lines[std::size_t(y)].data();
-            if (pcx.bitsPerPixel == 8)
+            if (pcx.planes == 3)
+                pixels.append(0xff000000u | std::uint32_t(line[x]) << 16
+                              | std::uint32_t(line[pcx.bytesPerLine + x]) << 8 | line[2 * pcx.bytesPerLine + x]);
+            else if (pcx.bitsPerPixel == 8)
                 pixels.append(0xff000000u | pcx.palette[line[x]]);
             else
                 pixels.append((line[x / 8] >> (7 - x % 8)) & 1 ? 0xffffffffu : 0xff000000u);
@@ -114,6 +136,8 @@ class TestPcxDecoder : public QObject {
 private slots:
     void decodes_data();
     void decodes();
+    void decodesWrittenFiles_data();
+    void decodesWrittenFiles();
     void rejects_data();
     void rejects();
     void readsAsNetpbmDoes_data();
@@ -166,9 +190,45 @@ void TestPcxDecoder::decodes_data()
         bytes.insert(bytes.end(), 50, 0x0c);
         QTest::newRow("2 colours, bytes after the data") << toByteArray(bytes) << 8 << 2 << expected(pcx);
     }
+    addDecodes("24 bits, 5x3", pcx24(5, 3, 6));
+    addDecodes("24 bits, 80x4, long runs", pcx24(80, 4, 80));
+    addDecodes("24 bits, 1x1", pcx24(1, 1, 1));
+    {
+        Pcx pcx = pcx24(9, 4, 10);
+        pcx.runsAcrossLines = true;
+        addDecodes("24 bits, runs across planes and scan lines", pcx);
+        // Some writers append a palette to any picture; it plays no part.
+        pcx.palette = palette256();
+        addDecodes("24 bits, a palette after the data", pcx);
+    }
 }
 
 void TestPcxDecoder::decodes()
+{
+    verifyDecodes([](pictures::Bytes bytes) { return pictures::decodePcx(bytes); });
+}
+
+// 24-bit files from the three writers, each against pcxtoppm's reading of
+// it (see tests/data/pcx24/README.md).
+void TestPcxDecoder::decodesWrittenFiles_data()
+{
+    addDecodedColumns();
+    const QDir folder(QStringLiteral(TEST_DATA_DIR "/pcx24"));
+    for (const QString &name : folder.entryList({QStringLiteral("*.pcx")})) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QImage reading(folder.filePath(QString(name).replace(QStringLiteral(".pcx"), QStringLiteral(".ppm"))));
+        QVERIFY(!reading.isNull());
+        reading.convertTo(QImage::Format_ARGB32);
+        QList<quint32> pixels;
+        for (int y = 0; y < reading.height(); ++y)
+            for (int x = 0; x < reading.width(); ++x)
+                pixels.append(reading.pixel(x, y));
+        QTest::newRow(qPrintable(name)) << file.readAll() << reading.width() << reading.height() << pixels;
+    }
+}
+
+void TestPcxDecoder::decodesWrittenFiles()
 {
     verifyDecodes([](pictures::Bytes bytes) { return pictures::decodePcx(bytes); });
 }
@@ -178,21 +238,17 @@ void TestPcxDecoder::rejects_data()
     QTest::addColumn<QByteArray>("bytes");
 
     {
-        // A 24-bit PCX: three planes of 8 bits, red, green and blue lines.
-        Pcx pcx = pcx256(5, 3, 6);
+        Pcx pcx = pcx24(5, 3, 6);
+        pcx.lines.back().pop_back();
+        addRejects("24 bits, the last blue line one byte short", still_fixtures::pcxFile(pcx));
+        pcx = pcx24(5, 3, 6);
+        pcx.planes = 4;
+        addRejects("four planes of 8 bits", still_fixtures::pcxFile(pcx));
+        pcx.planes = 2;
+        addRejects("two planes of 8 bits", still_fixtures::pcxFile(pcx));
         pcx.planes = 3;
-        std::vector<still_fixtures::Bytes> lines;
-        for (const still_fixtures::Bytes &line : pcx.lines) {
-            still_fixtures::Bytes three = line;
-            three.insert(three.end(), line.begin(), line.end());
-            three.insert(three.end(), line.begin(), line.end());
-            lines.push_back(three);
-        }
-        pcx.lines = lines;
-        pcx.palette.clear();
-        addRejects("three planes of 8 bits", still_fixtures::pcxFile(pcx));
-        pcx.palette = palette256();
-        addRejects("three planes of 8 bits with a palette", still_fixtures::pcxFile(pcx));
+        pcx.bytesPerLine = 4;
+        addRejects("24 bits, bytes per line shorter than the width", still_fixtures::pcxFile(pcx));
     }
     {
         Pcx pcx = pcx2(16, 3, 2);

@@ -10,8 +10,9 @@
 #include <algorithm>
 #include <vector>
 
-// PCX pictures: a 128-byte header, run-length encoded scan lines of
-// one colour plane, and for 256 colours a palette at the very end.
+// PCX pictures: a 128-byte header, run-length encoded scan lines, and for
+// 256 colours a palette at the very end. Three kinds: 256 colours and two
+// colours in one plane, and 24-bit colour in three planes of 8 bits.
 //
 // Decisions where the format leaves room, each on purpose:
 // - The picture is the header's window, xMax - xMin + 1 by yMax - yMin + 1
@@ -27,7 +28,10 @@
 //   only up to that marker.
 // - Two colours: a clear bit is black and a set bit white, high bits first;
 //   the header's 16-colour palette plays no part.
-// - Any other bit depth, or more than one colour plane, makes no picture.
+// - 24-bit colour: each scan line holds a red, a green and a blue plane of
+//   bytesPerLine bytes each, in that order, as ImageMagick, ffmpeg and
+//   netpbm write them; a palette after the data plays no part.
+// - Any other bit depth or number of planes makes no picture.
 
 namespace pictures {
 
@@ -46,7 +50,7 @@ namespace {
 //  14 u16 vDpi           not used
 //  16 u8[48] colorMap    16-colour palette, not used
 //  64 u8  reserved
-//  65 u8  planes         1 here
+//  65 u8  planes         1, or 3 for 24-bit colour
 //  66 u16 bytesPerLine   decoded bytes of one scan line of one plane
 //  68 u16 paletteInfo    not used
 //  70 u16 hScreenSize    not used
@@ -100,13 +104,15 @@ private:
 // The header fields that decide the pixels.
 struct Header {
     std::uint8_t bitsPerPixel = 0;
+    std::uint8_t planes = 0;
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::uint16_t bytesPerLine = 0;
 };
 
 // The header of a picture we decode: run-length encoded, one plane of 1 or 8
-// bits, a window within the caps and scan lines long enough for it.
+// bits or three of 8, a window within the caps and scan lines long enough for
+// it.
 Result<Header> readHeader(ByteReader &reader)
 {
     const std::uint8_t manufacturer = reader.u8();
@@ -120,11 +126,13 @@ Result<Header> readHeader(ByteReader &reader)
     reader.seek(65);
     const std::uint8_t planes = reader.u8();
     const std::uint16_t bytesPerLine = reader.u16();
-    if (!reader.ok() || manufacturer != 0x0a || encoding != 1 || planes != 1 || (bitsPerPixel != 8 && bitsPerPixel != 1))
+    const bool known = (planes == 1 && (bitsPerPixel == 8 || bitsPerPixel == 1)) || (planes == 3 && bitsPerPixel == 8);
+    if (!reader.ok() || manufacturer != 0x0a || encoding != 1 || !known)
         return Refusal::NotAPicture;
 
     Header header;
     header.bitsPerPixel = bitsPerPixel;
+    header.planes = planes;
     header.width = std::int64_t(xMax) - xMin + 1;
     header.height = std::int64_t(yMax) - yMin + 1;
     header.bytesPerLine = bytesPerLine;
@@ -142,10 +150,15 @@ struct Body {
 };
 
 // For 256 colours, the palette after its marker at the very end and the data
-// before the marker; for two colours, black and white and all the data.
+// before the marker; for two colours, black and white and all the data; for
+// 24-bit colour all the data.
 std::optional<Body> readBody(Bytes bytes, const Header &header)
 {
     Body body;
+    if (header.planes == 3) {
+        body.data = bytes.subspan(kHeaderSize);
+        return body;
+    }
     if (header.bitsPerPixel == 1) {
         body.colours[0] = 0xff000000u;
         body.colours[1] = 0xffffffffu;
@@ -182,7 +195,7 @@ Result<Image> decodePcx(Bytes bytes)
     // A scan line must be decoded in full before its first pixel can be used,
     // and every one of them must be there: cheap to check before allocating,
     // since each encoded byte yields at most 63 decoded ones.
-    const auto decodedBytes = checkedMul(header->bytesPerLine, header->height);
+    const auto decodedBytes = checkedMul(std::int64_t(header->bytesPerLine) * header->planes, header->height);
     const auto mostDecodable = checkedMul(std::int64_t(body->data.size()), 63);
     if (!decodedBytes || !mostDecodable || *decodedBytes > *mostDecodable)
         return Refusal::NotAPicture;
@@ -190,14 +203,20 @@ Result<Image> decodePcx(Bytes bytes)
     auto image = allocateImage(header->width, header->height);
     if (!image)
         return image;
-    std::vector<std::uint8_t> line(header->bytesPerLine);
+    std::vector<std::uint8_t> line(std::size_t(header->bytesPerLine) * header->planes);
     RunLengthReader runs(body->data);
     const int imageWidth = image->width;
     for (int y = 0; y < image->height; ++y) {
         if (!runs.fill(line))
             return Refusal::NotAPicture;
         std::uint32_t *out = image->pixels.data() + std::size_t(y) * std::size_t(imageWidth);
-        if (header->bitsPerPixel == 8) {
+        if (header->planes == 3) {
+            const std::uint8_t *red = line.data();
+            const std::uint8_t *green = red + header->bytesPerLine;
+            const std::uint8_t *blue = green + header->bytesPerLine;
+            for (int x = 0; x < imageWidth; ++x)
+                out[x] = 0xff000000u | std::uint32_t(red[x]) << 16 | std::uint32_t(green[x]) << 8 | blue[x];
+        } else if (header->bitsPerPixel == 8) {
             for (int x = 0; x < imageWidth; ++x)
                 out[x] = body->colours[line[std::size_t(x)]];
         } else {
@@ -229,6 +248,8 @@ Result<DecodedPicture> decode(Bytes bytes, const DrawingTarget &)
 } // namespace
 
 // The palette of 256 colours lies at the very end: the file ends with the file.
+// The 256-colour rule admits 8 bits in three planes as well: this row decodes
+// 24-bit pictures too.
 const Codec kPcx256Codec{PictureFormat::Pcx256, isPcx256, [](Bytes) { return wholeFile(); }, Compositing::Opaque, decode};
 const Codec kPcx2Codec{PictureFormat::Pcx2, isPcx2, [](Bytes) { return wholeFile(); }, Compositing::Opaque, decode};
 
