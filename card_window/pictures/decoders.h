@@ -19,6 +19,9 @@ struct MinimumSize {
 
 // Each decoder is a pure function of the bytes: a decoded image, or why not.
 Result<Image> decodePng(Bytes bytes);
+// A PNG of exactly width x height into pixels, rows without padding; false
+// when the bytes are no such PNG or their data is corrupt.
+bool decodePngInto(Bytes bytes, int width, int height, std::uint32_t *pixels);
 // At full size by default; given a minimum size, at the smallest DCT scale
 // (1/2, 1/4, 1/8) whose picture still covers it.
 Result<Image> decodeJpeg(Bytes bytes, MinimumSize minimum = {});

@@ -36,6 +36,13 @@ public:
     virtual std::unique_ptr<FrameSource> playFromStart() const = 0;
 };
 
+// How long a frame stored with a duration of durationMs plays: durations of
+// 10 ms or less play at 100 ms, as web browsers play them.
+inline int playedDurationMs(int durationMs)
+{
+    return durationMs <= 10 ? 100 : durationMs;
+}
+
 // What the players of the animated formats share: the canvas, and the
 // cursor that steps through the frames and loops. A player composes one
 // frame at a time and tells its delay.

@@ -4,6 +4,8 @@
 
 #include "card_window/pictures/decoders.h"
 
+#include "card_window/pictures/apng.h"
+#include "card_window/pictures/apng_player.h"
 #include "card_window/pictures/size_caps.h"
 
 #include <png.h>
@@ -46,12 +48,13 @@ std::uint8_t srgbFromLinear(std::uint16_t linear)
     return table[linear];
 }
 
-bool finishThroughLinear(png_image &png, Image &image)
+bool finishThroughLinear(png_image &png, std::uint32_t *pixels)
 {
     png.format = PNG_FORMAT_LINEAR_RGB_ALPHA;
+    const std::size_t count = std::size_t(png.width) * png.height;
     std::vector<std::uint16_t> linear;
     try {
-        linear.resize(image.pixels.size() * 4);
+        linear.resize(count * 4);
     } catch (const std::bad_alloc &) {
         png_image_free(&png);
         return false;
@@ -59,7 +62,7 @@ bool finishThroughLinear(png_image &png, Image &image)
     if (!png_image_finish_read(&png, nullptr, linear.data(), 0, nullptr))
         return false;
     // Linear output is premultiplied by alpha.
-    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const std::uint16_t *sample = &linear[4 * i];
         const std::uint32_t alpha = sample[3];
         const auto channel = [alpha](std::uint32_t premultiplied) -> std::uint32_t {
@@ -67,10 +70,27 @@ bool finishThroughLinear(png_image &png, Image &image)
                 return 0;
             return srgbFromLinear(std::uint16_t(std::min<std::uint32_t>(65535, (premultiplied * 65535 + alpha / 2) / alpha)));
         };
-        image.pixels[i] = ((alpha * 255 + 32767) / 65535) << 24 | channel(sample[0]) << 16 | channel(sample[1]) << 8
+        pixels[i] = ((alpha * 255 + 32767) / 65535) << 24 | channel(sample[0]) << 16 | channel(sample[1]) << 8
             | channel(sample[2]);
     }
     return true;
+}
+
+bool beginRead(png_image &png, Bytes bytes)
+{
+    png.version = PNG_IMAGE_VERSION;
+    return !bytes.empty() && png_image_begin_read_from_memory(&png, bytes.data(), bytes.size());
+}
+
+// Reads the pixels of a begun image into pixels, which have room for its
+// size; frees the reader either way.
+bool finishRead(png_image &png, Bytes bytes, std::uint32_t *pixels)
+{
+    if (isInterlaced16Bit(bytes))
+        return finishThroughLinear(png, pixels);
+    png.format = kWordFormat;
+    // png_image_finish_read frees the reader whether it succeeds or not.
+    return png_image_finish_read(&png, nullptr, pixels, png_int_32(PNG_IMAGE_ROW_STRIDE(png)), nullptr);
 }
 
 } // namespace
@@ -79,11 +99,8 @@ bool finishThroughLinear(png_image &png, Image &image)
 // and never prints them, so nothing reaches the terminal on bad bytes.
 Result<Image> decodePng(Bytes bytes)
 {
-    if (bytes.empty())
-        return Refusal::NotAPicture;
     png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+    if (!beginRead(png, bytes))
         return Refusal::NotAPicture;
     // The size is known before any pixel memory is taken.
     auto image = allocateImage(png.width, png.height);
@@ -91,16 +108,21 @@ Result<Image> decodePng(Bytes bytes)
         png_image_free(&png);
         return image;
     }
-    if (isInterlaced16Bit(bytes)) {
-        if (!finishThroughLinear(png, *image))
-            return Refusal::NotAPicture;
-        return image;
-    }
-    png.format = kWordFormat;
-    // png_image_finish_read frees the reader whether it succeeds or not.
-    if (!png_image_finish_read(&png, nullptr, image->pixels.data(), png_int_32(PNG_IMAGE_ROW_STRIDE(png)), nullptr))
+    if (!finishRead(png, bytes, image->pixels.data()))
         return Refusal::NotAPicture;
     return image;
+}
+
+bool decodePngInto(Bytes bytes, int width, int height, std::uint32_t *pixels)
+{
+    png_image png{};
+    if (!beginRead(png, bytes))
+        return false;
+    if (png.width != png_uint_32(width) || png.height != png_uint_32(height)) {
+        png_image_free(&png);
+        return false;
+    }
+    return finishRead(png, bytes, pixels);
 }
 
 namespace {
@@ -136,8 +158,11 @@ FileEnd pngEnd(Bytes prefix)
     }
 }
 
-Result<DecodedPicture> decode(Bytes bytes, const DrawingTarget &)
+// A PNG whose animation is whole plays; any other shows its still.
+Result<DecodedPicture> decode(Bytes bytes, const DrawingTarget &target)
 {
+    if (auto player = ApngPlayer::create(readApngAnimation(bytes), target.background))
+        return DecodedPicture{PictureFormat::Png, {}, std::move(player)};
     return stillPicture(decodePng(bytes));
 }
 

@@ -42,6 +42,12 @@ inline bool fitsSizeCaps(std::int64_t width, std::int64_t height)
 // hostile file cannot ask for gigabytes through thousands of frames.
 inline constexpr std::int64_t kMaxGifFrameBytes = 256 * 1024 * 1024;
 
+// An animated PNG may announce this many frames; one that announces more
+// shows its still, so a small hostile file cannot ask for the bookkeeping of
+// millions of frames. The count is also held to what the file's bytes can
+// hold, so a few bytes never ask for the bookkeeping of many frames.
+inline constexpr std::int64_t kMaxApngFrames = 65536;
+
 // The largest file a picture within the caps can need, so that a larger file
 // is not read at all. The least compact of the encodings read is a PNG of
 // 16-bit red, green, blue and alpha in stored deflate blocks: 8 bytes a pixel,

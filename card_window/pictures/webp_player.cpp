@@ -24,14 +24,6 @@
 
 namespace pictures {
 
-namespace {
-
-// Web browsers play durations this short as 100 ms, and so do we.
-constexpr int kShortestPlayedDurationMs = 10;
-constexpr int kShortDurationPlayedMs = 100;
-
-} // namespace
-
 std::unique_ptr<WebpPlayer> WebpPlayer::create(std::shared_ptr<const WebpAnimation> animation, std::uint32_t background)
 {
     if (!animation || animation->frames.empty())
@@ -124,8 +116,7 @@ void WebpPlayer::blendOnto(const WebpFrame &frame)
 
 int WebpPlayer::frameDelayMs(int index) const
 {
-    const int duration = m_animation->frames[std::size_t(index)].duration;
-    return duration <= kShortestPlayedDurationMs ? kShortDurationPlayedMs : duration;
+    return playedDurationMs(m_animation->frames[std::size_t(index)].duration);
 }
 
 } // namespace pictures
