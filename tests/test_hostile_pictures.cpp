@@ -2,19 +2,23 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Hand-made hostile inputs for the bitmap, icon, PCX, WebP and GIF decoders:
-// sizes whose products overflow, sizes past the caps, counts and offsets past
-// the end, headers cut short, and good files cut at every length. Each gives no picture, through the
-// decoder and through the whole set-picture path, without a crash and
-// without a large allocation (the caps are checked before any pixel memory
-// is asked for). A GIF cut short keeps the frames it holds, so a cut GIF
-// need only play without touching memory it should not.
+// Hand-made hostile inputs for the bitmap, icon, PCX, WebP and animated PNG
+// decoders: sizes whose products overflow, sizes past the caps, counts and
+// offsets past the end, headers cut short, and good files cut at every length. Each gives no
+// picture, through the decoder and through the whole set-picture path,
+// without a crash and without a large allocation (the caps are checked
+// before any pixel memory is asked for). A GIF cut short keeps the frames it
+// holds, so a cut GIF need only play without touching memory it should not;
+// an animated PNG whose animation is broken, by a cut or by frames outside
+// its canvas, shows its still.
 
+#include "card_window/pictures/apng.h"
 #include "card_window/pictures/decoders.h"
 #include "card_window/pictures/gif.h"
 #include "card_window/pictures/gif_player.h"
 #include "card_window/pictures/webp.h"
 #include "card_window/pictures/webp_player.h"
+#include "tests/apng_fixtures.h"
 #include "tests/decoder_test_support.h"
 #include "tests/gif_fixtures.h"
 #include "tests/webp_fixtures.h"
@@ -23,6 +27,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <cstdlib>
 #include <limits>
@@ -104,7 +109,7 @@ namespace {
 
 using Decoder = pictures::Result<pictures::Image> (*)(pictures::Bytes);
 
-enum class Kind { Bitmap, Icon, Pcx, Webp, Gif };
+enum class Kind { Bitmap, Icon, Pcx, Webp, Gif, Apng };
 
 // A still, or an empty image for an animation, which is also a picture.
 pictures::Result<pictures::Image> decodeStillOrAnimation(pictures::Bytes bytes)
@@ -126,6 +131,7 @@ Decoder decoderOf(Kind kind)
         return pictures::decodePcx;
     case Kind::Webp:
     case Kind::Gif:
+    case Kind::Apng:
         return decodeStillOrAnimation;
     }
     return nullptr;
@@ -229,6 +235,34 @@ still_fixtures::IconEntry iconEntry(const Dib &dib, std::uint8_t colorCount)
     return entry;
 }
 
+// An animated PNG of six frames with each dispose and blend operation.
+QByteArray apngFile()
+{
+    return apng_fixtures::readTestFile(QStringLiteral("apng/dispose-mixed.png"));
+}
+
+// The animated PNG with a change to its chunks, every CRC made right again.
+QByteArray changedApng(const std::function<void(std::vector<apng_fixtures::Chunk> &)> &change)
+{
+    auto chunks = apng_fixtures::chunksOf(apngFile());
+    change(chunks);
+    return apng_fixtures::pngOf(chunks);
+}
+
+// The animated PNG's canvas, and the default image's frame with it, at
+// width x height.
+QByteArray apngOfSize(std::uint32_t width, std::uint32_t height)
+{
+    return changedApng([&](std::vector<apng_fixtures::Chunk> &chunks) {
+        for (const char *type : {"IHDR", "fcTL"}) {
+            QByteArray &data = chunks[apng_fixtures::indexOf(chunks, type)].data;
+            const qsizetype at = std::string(type) == "IHDR" ? 0 : apng_fixtures::Width;
+            apng_fixtures::put32(data, at, width);
+            apng_fixtures::put32(data, at + 4, height);
+        }
+    });
+}
+
 // Good files of every kind; each decodes whole and gives nothing when cut.
 // The chosen entry of each icon is stored last, so that every cut reaches it.
 std::vector<std::pair<const char *, std::pair<Kind, still_fixtures::Bytes>>> goodFiles()
@@ -306,6 +340,8 @@ std::vector<std::pair<const char *, std::pair<Kind, still_fixtures::Bytes>>> goo
              true});
         files.push_back({"GIF animated", {Kind::Gif, still_fixtures::Bytes(gif.begin(), gif.end())}});
     }
+    const QByteArray apng = apngFile();
+    files.push_back({"animated PNG", {Kind::Apng, still_fixtures::Bytes(apng.begin(), apng.end())}});
     return files;
 }
 
@@ -324,6 +360,9 @@ private slots:
     void webpOfThousandsOfFrames();
     void webpFramesAtOddsWithTheCanvas_data();
     void webpFramesAtOddsWithTheCanvas();
+    void apngShowsItsStill_data();
+    void apngShowsItsStill();
+    void apngOfThousandsOfFrames();
 };
 
 // The watch below sees the image buffer of a good picture, so a small
@@ -462,6 +501,16 @@ void TestHostilePictures::nothing_data()
     add("WebP lossless 16384 x 16384", Kind::Webp, patched(lossless, "VP8L", 5, 0x0fffffffu));
     const still_fixtures::Bytes lossy = webp_fixtures::stillFile(4, 4, webpPixels(4, 4, 255), webp_fixtures::Compression::Lossy);
     add("WebP lossy 16383 x 16383", Kind::Webp, patched(lossy, std::string("\x9d\x01\x2a"), 0, 0x3fff3fffu));
+
+    // Animated PNG: canvases past the caps over a few hundred bytes; the
+    // still they fall back to is past the caps too.
+    const auto addApng = [](const char *name, const QByteArray &bytes) {
+        QTest::newRow(name) << int(Kind::Apng) << bytes;
+    };
+    addApng("animated PNG 16385 x 10", apngOfSize(16385, 10));
+    addApng("animated PNG 16384 x 16384 (past the pixel cap)", apngOfSize(16384, 16384));
+    addApng("animated PNG 2^31-1 x 2^31-1", apngOfSize(0x7fffffff, 0x7fffffff));
+    addApng("animated PNG 2^32-1 x 2^32-1", apngOfSize(0xffffffffu, 0xffffffffu));
 }
 
 void TestHostilePictures::nothing()
@@ -505,6 +554,7 @@ void TestHostilePictures::truncatedAtEveryLength()
     QFETCH(int, kind);
     QFETCH(QByteArray, bytes);
     const Decoder decode = decoderOf(Kind(kind));
+    qsizetype stillFrom = bytes.size();
     for (qsizetype length = 0; length < bytes.size(); ++length) {
         // A copy of exactly length bytes, so that ASan sees any read past it.
         const QByteArray cut(bytes.constData(), length);
@@ -516,6 +566,20 @@ void TestHostilePictures::truncatedAtEveryLength()
             }
             continue;
         }
+        if (Kind(kind) == Kind::Apng) {
+            // Cut inside its animation chunks, an animated PNG shows its
+            // still once the still's image data is whole.
+            const auto picture = pictures::decodePicture(span(cut), {0xfff0f0f0u, 0, 0});
+            if (picture) {
+                stillFrom = std::min(stillFrom, length);
+                QVERIFY2(!picture->animation, qPrintable(QStringLiteral("plays when cut to %1 bytes").arg(length)));
+            } else {
+                QVERIFY2(stillFrom == bytes.size(), qPrintable(QStringLiteral("no still when cut to %1 bytes").arg(length)));
+                if (length >= 8)
+                    QCOMPARE(picture.refusal(), pictures::Refusal::CutShort);
+            }
+            continue;
+        }
         QVERIFY2(!decode(span(cut)), qPrintable(QStringLiteral("decoded when cut to %1 bytes").arg(length)));
         const auto picture = pictures::decodePicture(span(cut), {});
         QVERIFY2(!picture, qPrintable(QStringLiteral("cut to %1 bytes").arg(length)));
@@ -524,6 +588,10 @@ void TestHostilePictures::truncatedAtEveryLength()
         const bool told = pictures::recognizeFormat(span(cut)) && Kind(kind) != Kind::Pcx;
         QCOMPARE(picture.refusal(), told ? pictures::Refusal::CutShort : pictures::Refusal::NotAPicture);
     }
+    // Every cut from the first that shows the still shows it, and that
+    // first cut lies past the start of the still's image data.
+    if (Kind(kind) == Kind::Apng)
+        QVERIFY(stillFrom > bytes.indexOf("IDAT") && stillFrom < bytes.size());
 }
 
 // A small file of 4000 tiny frames: it costs what its bytes cost when it is
@@ -662,6 +730,89 @@ void TestHostilePictures::webpFramesAtOddsWithTheCanvas()
                  (QList<int>{changed.left, changed.top, changed.width, changed.height}));
         QVERIFY(std::all_of(canvas.pixels.begin(), canvas.pixels.end(), [](std::uint32_t pixel) { return pixel >> 24 == 0xff; }));
     }
+}
+
+// Animations whose frames lie outside the canvas, or that announce more
+// frames than the caps or the file allow: the still, and no allocation
+// beyond the file's size.
+void TestHostilePictures::apngShowsItsStill_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    using apng_fixtures::Chunk;
+    const auto frameField = [](int frame, qsizetype field, std::uint32_t value) {
+        return changedApng([=](std::vector<Chunk> &chunks) {
+            apng_fixtures::put32(chunks[apng_fixtures::indexOf(chunks, "fcTL", frame)].data, field, value);
+        });
+    };
+    const auto announced = [](std::uint32_t frames) {
+        return changedApng([=](std::vector<Chunk> &chunks) {
+            apng_fixtures::put32(chunks[apng_fixtures::indexOf(chunks, "acTL")].data, 0, frames);
+        });
+    };
+    QTest::newRow("frame past the right edge") << frameField(1, apng_fixtures::Left, 9);
+    QTest::newRow("frame past the bottom edge") << frameField(2, apng_fixtures::Top, 10);
+    QTest::newRow("frame at 2^31, 2^31") << frameField(3, apng_fixtures::Left, 0x80000000u);
+    QTest::newRow("frame offset 2^32-1") << frameField(3, apng_fixtures::Top, 0xffffffffu);
+    QTest::newRow("frame 2^32-1 wide") << frameField(4, apng_fixtures::Width, 0xffffffffu);
+    QTest::newRow("frame 16384 x 16384") << changedApng([](std::vector<Chunk> &chunks) {
+        QByteArray &frame = chunks[apng_fixtures::indexOf(chunks, "fcTL", 2)].data;
+        apng_fixtures::put32(frame, apng_fixtures::Width, 16384);
+        apng_fixtures::put32(frame, apng_fixtures::Height, 16384);
+    });
+    QTest::newRow("2^32-1 frames announced") << announced(0xffffffffu);
+    QTest::newRow("65536 frames announced, a few hundred bytes") << announced(65536);
+    QTest::newRow("65537 frames announced") << announced(65537);
+}
+
+void TestHostilePictures::apngShowsItsStill()
+{
+    QFETCH(QByteArray, bytes);
+    g_largest = 0;
+    g_watching = true;
+    const auto picture = pictures::decodePicture(span(bytes), {0xfff0f0f0u, 0, 0});
+    g_watching = false;
+    QVERIFY(picture);
+    QVERIFY(!picture->animation);
+    QCOMPARE(picture->still.width, 12);
+    QVERIFY2(g_largest < 64 * 1024, qPrintable(QStringLiteral("allocated %1 bytes").arg(g_largest.load())));
+}
+
+// A small file of 4000 frames: its bookkeeping costs about what its bytes
+// cost, and it plays through every frame and round again.
+void TestHostilePictures::apngOfThousandsOfFrames()
+{
+    constexpr int kFrames = 4000;
+    using apng_fixtures::Chunk;
+    const QByteArray bytes = changedApng([](std::vector<Chunk> &chunks) {
+        // The frames after the default image: its frame 1 and frame 2 again and again.
+        const std::size_t first = apng_fixtures::indexOf(chunks, "fcTL", 1);
+        const std::vector<Chunk> pair(chunks.begin() + std::ptrdiff_t(first), chunks.begin() + std::ptrdiff_t(first) + 4);
+        const Chunk end = chunks.back();
+        chunks.resize(first);
+        for (int i = 1; i < kFrames; i += 2)
+            chunks.insert(chunks.end(), pair.begin(), pair.end());
+        chunks.push_back(end);
+        apng_fixtures::put32(chunks[apng_fixtures::indexOf(chunks, "acTL")].data, 0, kFrames + 1);
+        std::uint32_t sequence = 0;
+        for (Chunk &chunk : chunks)
+            if (chunk.type == "fcTL" || chunk.type == "fdAT")
+                apng_fixtures::put32(chunk.data, 0, sequence++);
+    });
+    QVERIFY(bytes.size() < 400 * 1024);
+
+    g_largest = 0;
+    g_watching = true;
+    const auto animation = pictures::readApngAnimation(span(bytes));
+    g_watching = false;
+    QVERIFY(animation);
+    QCOMPARE(animation->frames.size(), std::size_t(kFrames + 1));
+    QVERIFY2(g_largest <= std::size_t(bytes.size()), qPrintable(QStringLiteral("allocated %1 bytes").arg(g_largest.load())));
+
+    auto picture = pictures::decodePicture(span(bytes), {0xfff0f0f0u, 0, 0});
+    QVERIFY(picture && picture->animation);
+    for (int i = 0; i <= kFrames; ++i)
+        QCOMPARE(picture->animation->advance(), i);
+    QCOMPARE(picture->animation->advance(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestHostilePictures)
