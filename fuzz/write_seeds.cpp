@@ -2,8 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Writes the fuzz seeds of the bitmap, icon, PCX and WebP targets, and of the whole
-// set-picture path, from the same builders as the decoder tests:
+// Writes the fuzz seeds of the bitmap, icon, PCX, WebP and animated PNG
+// targets, and of the whole set-picture path, from the same builders as the
+// decoder tests and, for animated PNG, from their files in tests/data/apng:
 //   build-fuzz/fuzz/write_fuzz_seeds fuzz/seeds
 // The files are committed; run this again after changing the builders.
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,7 +99,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::filesystem::path seeds = argv[1];
-    std::vector<std::pair<std::string, Bytes>> bitmaps, icons, pcxs, webps;
+    std::vector<std::pair<std::string, Bytes>> bitmaps, icons, pcxs, webps, apngs;
 
     for (int bits : {1, 4, 8, 24, 32})
         bitmaps.push_back({"bitmap-" + std::to_string(bits) + "bit.bmp", still_fixtures::bitmapFile(dib(bits, 13, 5, std::uint32_t(bits)))});
@@ -196,6 +198,11 @@ int main(int argc, char **argv)
                                                               replacing})});
     }
 
+    for (const char *name : {"dispose-mixed", "default-image-not-a-frame", "palette", "ffmpeg"}) {
+        std::ifstream file(std::string(TEST_DATA_DIR "/apng/") + name + ".png", std::ios::binary);
+        apngs.push_back({std::string("apng-") + name + ".png", Bytes(std::istreambuf_iterator<char>(file), {})});
+    }
+
     for (const auto &[name, bytes] : bitmaps)
         write(seeds / "fuzz_bitmap", name, bytes);
     for (const auto &[name, bytes] : icons)
@@ -204,7 +211,9 @@ int main(int argc, char **argv)
         write(seeds / "fuzz_pcx", name, bytes);
     for (const auto &[name, bytes] : webps)
         write(seeds / "fuzz_webp", name, bytes);
-    for (const auto *group : {&bitmaps, &icons, &pcxs, &webps})
+    for (const auto &[name, bytes] : apngs)
+        write(seeds / "fuzz_apng", name, bytes);
+    for (const auto *group : {&bitmaps, &icons, &pcxs, &webps, &apngs})
         for (const auto &[name, bytes] : *group)
             write(seeds / "fuzz_decode_picture", name, bytes);
     return 0;
