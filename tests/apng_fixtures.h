@@ -79,6 +79,46 @@ inline QByteArray pngOf(const std::vector<Chunk> &chunks)
     return png;
 }
 
+// An animated PNG of width x height in a palette of red and blue, each of
+// its frames filling the canvas with one of them in turn, the first being
+// the default image, delayMs each.
+inline QByteArray solidAnimation(std::uint32_t width, std::uint32_t height, int frames, std::uint16_t delayMs)
+{
+    std::vector<Chunk> chunks;
+    QByteArray header(13, '\0');
+    put32(header, 0, width);
+    put32(header, 4, height);
+    header[8] = 1; // bit depth
+    header[9] = 3; // palette
+    chunks.push_back({"IHDR", header});
+    chunks.push_back({"PLTE", QByteArray("\xff\0\0\0\0\xff", 6)});
+    QByteArray control(8, '\0');
+    put32(control, 0, std::uint32_t(frames));
+    chunks.push_back({"acTL", control});
+    std::uint32_t sequence = 0;
+    for (int i = 0; i < frames; ++i) {
+        QByteArray frame(26, '\0');
+        put32(frame, 0, sequence++);
+        put32(frame, 4, width);
+        put32(frame, 8, height);
+        put16(frame, 20, delayMs);
+        put16(frame, 22, 1000);
+        chunks.push_back({"fcTL", frame});
+        // Each row: filter type 0, then every pixel's bit.
+        const QByteArray row = QByteArray(1, '\0') + QByteArray(qsizetype(width + 7) / 8, i % 2 ? '\xff' : '\0');
+        const QByteArray data = qCompress(row.repeated(height)).mid(4); // without Qt's length prefix
+        if (i == 0) {
+            chunks.push_back({"IDAT", data});
+        } else {
+            QByteArray sequenced(4, '\0');
+            put32(sequenced, 0, sequence++);
+            chunks.push_back({"fdAT", sequenced + data});
+        }
+    }
+    chunks.push_back({"IEND", {}});
+    return pngOf(chunks);
+}
+
 // The index of the nth chunk of the type, counting from 0.
 inline std::size_t indexOf(const std::vector<Chunk> &chunks, const std::string &type, int nth = 0)
 {

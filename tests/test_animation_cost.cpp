@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What an animation costs while a box plays it, for files anyone can make
-// with a canvas far larger than their bytes (the WebP is under 200 bytes): the images held (one canvas,
+// with a canvas far larger than their bytes (the WebP is under 200 bytes, the animated PNG under 100 KB): the images held (one canvas,
 // whatever the file asks for) and the worker's waits against the work it
 // measured (a quarter of a core at most). The worker's wait is taken over by
 // the test, so no check depends on the machine's speed.
@@ -11,6 +11,7 @@
 #include "card_window/frame_animator.h"
 #include "card_window/pictures/frame_source.h"
 #include "card_window/pictures/picture.h"
+#include "tests/apng_fixtures.h"
 #include "tests/gif_fixtures.h"
 #include "tests/webp_fixtures.h"
 
@@ -120,6 +121,8 @@ void TestAnimationCost::hugeCanvases_data()
     const auto webp = webp_fixtures::solidAnimation(kWidth, kHeight, {0xffff0000u, 0xff00ff00u, 0xff0000ffu}, 1);
     QTest::newRow("webp, 1 ms frames") << toByteArray(webp) << 100 << kCanvasMiB;
     // The frames' colour indices, a byte a pixel.
+    // Frames that replace are decoded straight into the canvas.
+    QTest::newRow("animated png, 1 ms frames") << apng_fixtures::solidAnimation(kWidth, kHeight, 3, 1) << 100 << 0.0;
     QTest::newRow("gif, 10 ms frames") << gif_fixtures::colourCycle(3, 1, kWidth, kHeight) << 10
                                        << 3 * double(kWidth) * kHeight / kMiB;
 }

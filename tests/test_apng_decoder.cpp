@@ -127,6 +127,7 @@ void TestApngDecoder::playsAsReference_data()
     QTest::newRow("each dispose and blend") << "dispose-mixed" << QList<int>{30, 40, 50, 60, 70, 90};
     QTest::newRow("default image not a frame") << "default-image-not-a-frame" << QList<int>{120, 120, 120};
     QTest::newRow("palette and transparency chunks") << "palette" << QList<int>{100, 100, 100};
+    QTest::newRow("no alpha, blend over") << "opaque-blend-over" << QList<int>(4, 60);
     QTest::newRow("written by ffmpeg") << "ffmpeg" << QList<int>(8, 100);
 }
 
@@ -328,8 +329,8 @@ void TestApngDecoder::firstFrameDisposedToPreviousIsCleared()
     QVERIFY(previous[0].pixels != previous[1].pixels);
 }
 
-// Data that libpng cannot inflate, behind right CRCs: the frame draws
-// nothing and playing goes on.
+// Data that libpng cannot inflate from its first byte, behind right CRCs:
+// the frame draws nothing and playing goes on.
 void TestApngDecoder::corruptFrameDataDrawsNothing()
 {
     const QString file = QStringLiteral("dispose-none-blend-source.png");

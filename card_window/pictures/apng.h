@@ -44,6 +44,7 @@ struct ApngAnimation {
     std::vector<std::uint8_t> ancillary;
     std::vector<ApngFrame> frames;
     bool defaultImageIsFrame = false; // the first frame is the still's image
+    bool mayHaveAlpha = false;        // by its colour type or a tRNS chunk
     std::size_t largestFramePng = 0;  // bytes of the largest frame as a PNG of its own
 };
 
@@ -55,11 +56,12 @@ struct ApngAnimation {
 // shows its still.
 std::shared_ptr<const ApngAnimation> readApngAnimation(Bytes bytes);
 
-// Decodes a frame into 0xAARRGGBB words at target, rows of the frame's
-// width without padding: its image data made into a PNG of its own in png
-// (capacity for largestFramePng bytes keeps this from allocating), decoded
-// by libpng. False when the data is corrupt.
+// Decodes a frame into 0xAARRGGBB words at target, its rows stride words
+// apart: its image data made into a PNG of its own in png (capacity for
+// largestFramePng bytes keeps this from allocating), decoded by libpng.
+// False when the data is corrupt, after which the rows may hold any mix of
+// old and decoded pixels.
 bool decodeApngFrame(const ApngAnimation &animation, const ApngFrame &frame, std::vector<std::uint8_t> &png,
-                     std::uint32_t *target);
+                     std::uint32_t *target, std::size_t stride);
 
 } // namespace pictures

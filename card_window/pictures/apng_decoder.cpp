@@ -152,6 +152,8 @@ bool AnimationReader::readHeader()
         return false;
     m_animation->canvasWidth = int(width);
     m_animation->canvasHeight = int(height);
+    const std::uint8_t colourType = header->data[9];
+    m_animation->mayHaveAlpha = colourType == 4 || colourType == 6;
     return true;
 }
 
@@ -216,6 +218,8 @@ bool AnimationReader::beforeImageData(const Chunk &chunk)
     }
     if (chunk.is("fdAT"))
         return false;
+    if (chunk.is("tRNS"))
+        m_animation->mayHaveAlpha = true;
     m_animation->ancillary.insert(m_animation->ancillary.end(), m_bytes.begin() + std::ptrdiff_t(chunk.at),
                                   m_bytes.begin() + std::ptrdiff_t(chunk.end()));
     return true;
@@ -317,7 +321,7 @@ std::shared_ptr<const ApngAnimation> readApngAnimation(Bytes bytes)
 }
 
 bool decodeApngFrame(const ApngAnimation &animation, const ApngFrame &frame, std::vector<std::uint8_t> &png,
-                     std::uint32_t *target)
+                     std::uint32_t *target, std::size_t stride)
 {
     const Bytes bytes{animation.bytes.data(), animation.bytes.size()};
     try {
@@ -348,7 +352,7 @@ bool decodeApngFrame(const ApngAnimation &animation, const ApngFrame &frame, std
     } catch (const std::bad_alloc &) {
         return false;
     }
-    return decodePngInto({png.data(), png.size()}, frame.area.width, frame.area.height, target);
+    return decodePngInto({png.data(), png.size()}, frame.area.width, frame.area.height, target, stride);
 }
 
 } // namespace pictures

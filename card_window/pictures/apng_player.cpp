@@ -13,7 +13,8 @@
 //   Where a frame blends onto pixels that were themselves blended, the two
 //   blends are rounded one after the other, so a channel may differ from a
 //   browser's by 1 or 2.
-// - A frame whose data turns out to be corrupt draws nothing; it is
+// - A frame whose data turns out to be corrupt: one that blends alpha draws
+//   nothing; any other keeps what was decoded before the fault. It is
 //   disposed of all the same, and playing goes on with the next frame.
 
 namespace pictures {
@@ -25,20 +26,21 @@ std::unique_ptr<ApngPlayer> ApngPlayer::create(std::shared_ptr<const ApngAnimati
     auto canvas = allocateImage(animation->canvasWidth, animation->canvasHeight, background | 0xff000000u);
     if (!canvas)
         return nullptr;
-    std::size_t largestFrame = 0;
-    std::size_t largestSaved = 0;
-    for (const ApngFrame &frame : animation->frames) {
-        const std::size_t pixels = std::size_t(frame.area.width) * std::size_t(frame.area.height);
-        largestFrame = std::max(largestFrame, pixels);
-        if (frame.dispose == ApngDispose::Previous)
-            largestSaved = std::max(largestSaved, pixels);
-    }
     std::unique_ptr<ApngPlayer> player(new (std::nothrow) ApngPlayer(std::move(animation), std::move(*canvas), background));
     if (!player)
         return nullptr;
+    std::size_t largestBlended = 0;
+    std::size_t largestSaved = 0;
+    for (const ApngFrame &frame : player->m_animation->frames) {
+        const std::size_t pixels = std::size_t(frame.area.width) * std::size_t(frame.area.height);
+        if (player->blendsAlpha(frame))
+            largestBlended = std::max(largestBlended, pixels);
+        if (frame.dispose == ApngDispose::Previous)
+            largestSaved = std::max(largestSaved, pixels);
+    }
     try {
         player->m_framePng.reserve(player->m_animation->largestFramePng);
-        player->m_framePixels.resize(largestFrame);
+        player->m_framePixels.resize(largestBlended);
         player->m_saved.resize(largestSaved);
     } catch (const std::bad_alloc &) {
         return nullptr;
@@ -106,20 +108,25 @@ void ApngPlayer::restore(const PixelRect &area)
 
 void ApngPlayer::draw(const ApngFrame &frame)
 {
-    if (!decodeApngFrame(*m_animation, frame, m_framePng, m_framePixels.data()))
-        return;
     const PixelRect &area = frame.area;
+    const std::size_t stride = std::size_t(m_canvas.width);
+    std::uint32_t *origin = m_canvas.pixels.data() + std::size_t(area.top) * stride + std::size_t(area.left);
+    if (!blendsAlpha(frame)) {
+        // Pixels not decoded keep the canvas's opaque ones, which composing
+        // leaves as they are.
+        (void)decodeApngFrame(*m_animation, frame, m_framePng, origin, stride);
+        for (int y = 0; y < area.height; ++y)
+            composeOver({origin + std::size_t(y) * stride, std::size_t(area.width)}, Compositing::Blend, m_background);
+        return;
+    }
+    const std::size_t width = std::size_t(area.width);
+    if (!decodeApngFrame(*m_animation, frame, m_framePng, m_framePixels.data(), width))
+        return;
     for (int y = 0; y < area.height; ++y) {
-        const std::uint32_t *source = m_framePixels.data() + std::size_t(y) * std::size_t(area.width);
-        std::uint32_t *target = m_canvas.pixels.data() + std::size_t(area.top + y) * std::size_t(m_canvas.width)
-            + std::size_t(area.left);
-        if (frame.blendOver) {
-            for (int x = 0; x < area.width; ++x)
-                target[x] = blendOverBackground(source[x], target[x]);
-        } else {
-            std::copy(source, source + area.width, target);
-            composeOver({target, std::size_t(area.width)}, Compositing::Blend, m_background);
-        }
+        const std::uint32_t *source = m_framePixels.data() + std::size_t(y) * width;
+        std::uint32_t *target = origin + std::size_t(y) * stride;
+        for (std::size_t x = 0; x < width; ++x)
+            target[x] = blendOverBackground(source[x], target[x]);
     }
 }
 

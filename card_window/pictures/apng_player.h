@@ -19,7 +19,8 @@ namespace pictures {
 // an animation that starts transparent; a frame is put in its rectangle,
 // replacing what lies there or blended onto it, and its rectangle is then
 // cleared to the background or put back as it was, as its dispose operation
-// says.
+// says. Frames that replace, or cannot hold alpha, are decoded straight into
+// the canvas; only frames that blend alpha need a buffer of their own.
 class ApngPlayer : public AnimationPlayer {
 public:
     // Null when the canvas or the buffers cannot be had.
@@ -39,11 +40,13 @@ private:
     // Copies the canvas's rectangle area to or from m_saved.
     void save(const PixelRect &area);
     void restore(const PixelRect &area);
-    // Decodes the frame and puts it on the canvas; corrupt data draws nothing.
+    // Decodes the frame and puts it on the canvas.
     void draw(const ApngFrame &frame);
+    bool blendsAlpha(const ApngFrame &frame) const { return frame.blendOver && m_animation->mayHaveAlpha; }
 
     std::shared_ptr<const ApngAnimation> m_animation;
-    // The frame being drawn, as a PNG of its own and decoded.
+    // The frame being drawn, as a PNG of its own, and decoded when it blends
+    // alpha: room for the largest such frame, empty when none does.
     std::vector<std::uint8_t> m_framePng;
     std::vector<std::uint32_t> m_framePixels;
     // What lay under a frame disposed to the previous state.

@@ -19,9 +19,10 @@ struct MinimumSize {
 
 // Each decoder is a pure function of the bytes: a decoded image, or why not.
 Result<Image> decodePng(Bytes bytes);
-// A PNG of exactly width x height into pixels, rows without padding; false
-// when the bytes are no such PNG or their data is corrupt.
-bool decodePngInto(Bytes bytes, int width, int height, std::uint32_t *pixels);
+// A PNG of exactly width x height into pixels, its rows stride words apart;
+// false when the bytes are no such PNG or their data is corrupt, after which
+// the rows may hold any mix of old and decoded pixels.
+bool decodePngInto(Bytes bytes, int width, int height, std::uint32_t *pixels, std::size_t stride);
 // At full size by default; given a minimum size, at the smallest DCT scale
 // (1/2, 1/4, 1/8) whose picture still covers it.
 Result<Image> decodeJpeg(Bytes bytes, MinimumSize minimum = {});

@@ -48,10 +48,11 @@ std::uint8_t srgbFromLinear(std::uint16_t linear)
     return table[linear];
 }
 
-bool finishThroughLinear(png_image &png, std::uint32_t *pixels)
+bool finishThroughLinear(png_image &png, std::uint32_t *pixels, std::size_t stride)
 {
     png.format = PNG_FORMAT_LINEAR_RGB_ALPHA;
-    const std::size_t count = std::size_t(png.width) * png.height;
+    const std::size_t width = png.width;
+    const std::size_t count = width * png.height;
     std::vector<std::uint16_t> linear;
     try {
         linear.resize(count * 4);
@@ -70,7 +71,7 @@ bool finishThroughLinear(png_image &png, std::uint32_t *pixels)
                 return 0;
             return srgbFromLinear(std::uint16_t(std::min<std::uint32_t>(65535, (premultiplied * 65535 + alpha / 2) / alpha)));
         };
-        pixels[i] = ((alpha * 255 + 32767) / 65535) << 24 | channel(sample[0]) << 16 | channel(sample[1]) << 8
+        pixels[i / width * stride + i % width] = ((alpha * 255 + 32767) / 65535) << 24 | channel(sample[0]) << 16 | channel(sample[1]) << 8
             | channel(sample[2]);
     }
     return true;
@@ -82,15 +83,16 @@ bool beginRead(png_image &png, Bytes bytes)
     return !bytes.empty() && png_image_begin_read_from_memory(&png, bytes.data(), bytes.size());
 }
 
-// Reads the pixels of a begun image into pixels, which have room for its
-// size; frees the reader either way.
-bool finishRead(png_image &png, Bytes bytes, std::uint32_t *pixels)
+// Reads the pixels of a begun image into pixels, its rows stride words
+// apart; frees the reader either way.
+bool finishRead(png_image &png, Bytes bytes, std::uint32_t *pixels, std::size_t stride)
 {
     if (isInterlaced16Bit(bytes))
-        return finishThroughLinear(png, pixels);
+        return finishThroughLinear(png, pixels, stride);
     png.format = kWordFormat;
-    // png_image_finish_read frees the reader whether it succeeds or not.
-    return png_image_finish_read(&png, nullptr, pixels, png_int_32(PNG_IMAGE_ROW_STRIDE(png)), nullptr);
+    // png_image_finish_read frees the reader whether it succeeds or not. Its
+    // row stride counts components, four to a word.
+    return png_image_finish_read(&png, nullptr, pixels, png_int_32(stride * 4), nullptr);
 }
 
 } // namespace
@@ -108,12 +110,12 @@ Result<Image> decodePng(Bytes bytes)
         png_image_free(&png);
         return image;
     }
-    if (!finishRead(png, bytes, image->pixels.data()))
+    if (!finishRead(png, bytes, image->pixels.data(), std::size_t(image->width)))
         return Refusal::NotAPicture;
     return image;
 }
 
-bool decodePngInto(Bytes bytes, int width, int height, std::uint32_t *pixels)
+bool decodePngInto(Bytes bytes, int width, int height, std::uint32_t *pixels, std::size_t stride)
 {
     png_image png{};
     if (!beginRead(png, bytes))
@@ -122,7 +124,7 @@ bool decodePngInto(Bytes bytes, int width, int height, std::uint32_t *pixels)
         png_image_free(&png);
         return false;
     }
-    return finishRead(png, bytes, pixels);
+    return finishRead(png, bytes, pixels, stride);
 }
 
 namespace {

@@ -45,6 +45,9 @@ save("dispose-background-blend-over.png", translucent, duration=80, disposal=1, 
 save("dispose-previous-blend-over.png", translucent, duration=80, disposal=[0, 2, 2, 0], blend=1)
 save("dispose-mixed.png", translucent + frames[:2], duration=[30, 40, 50, 60, 70, 90],
      disposal=[1, 2, 0, 2, 1, 0], blend=[1, 0, 1, 1, 0, 1])
+# Colours without alpha: blending over replaces.
+save("opaque-blend-over.png", [image.convert("RGB") for image in frames], duration=60, disposal=[0, 1, 2, 0],
+     blend=1)
 # The first image is the default image, not part of the animation.
 save("default-image-not-a-frame.png", [frames[3]] + translucent[:3], duration=120, disposal=[0, 1, 0, 0],
      blend=1, default_image=True)
