@@ -115,6 +115,21 @@ std::optional<ApngFrame> readFrameControl(const Chunk &chunk, const ApngAnimatio
     return frame;
 }
 
+// Whether an acTL chunk comes before the first IDAT, found without
+// allocating: a still PNG costs no more than this walk.
+bool announcesAnimation(Bytes bytes)
+{
+    ByteReader reader(bytes, Endian::Big);
+    reader.skip(kSignatureSize);
+    while (const auto chunk = nextChunk(reader)) {
+        if (chunk->is("acTL"))
+            return true;
+        if (chunk->is("IDAT") || chunk->is("IEND"))
+            return false;
+    }
+    return false;
+}
+
 class AnimationReader {
 public:
     explicit AnimationReader(Bytes bytes) : m_bytes(bytes), m_reader(bytes, Endian::Big) {}
@@ -159,6 +174,8 @@ bool AnimationReader::readHeader()
 
 std::shared_ptr<ApngAnimation> AnimationReader::read()
 {
+    if (!announcesAnimation(m_bytes))
+        return nullptr;
     try {
         m_animation = std::make_shared<ApngAnimation>();
         if (!readHeader())
@@ -227,9 +244,6 @@ bool AnimationReader::beforeImageData(const Chunk &chunk)
 
 bool AnimationReader::imageData(const Chunk &chunk)
 {
-    // Without an animation control before it, the PNG is a still.
-    if (m_announcedFrames == 0)
-        return false;
     m_stage = Stage::ImageData;
     if (m_animation->defaultImageIsFrame)
         addData(chunk, chunk.data.size());
