@@ -15,7 +15,7 @@
 #include "card_editing/field_routines.h"
 #include "card_editing/picture_files.h"
 #include "card_editing/profile_link.h"
-#include "card_window/card_export.h"
+#include "card_window/card_saving.h"
 #include "card_window/edit_box.h"
 #include "card_window/pic_box.h"
 #include "common/fatal_error_hook.h"
@@ -86,8 +86,8 @@ void waitForAvatars(const card_window::CardWindow &window)
 }
 
 // Writes the card as --save asks: the card file's card, or the default one,
-// into the file the window's save would write. The exit status; a failure
-// is said in one line on stderr.
+// from the window's snapshot, as its save would write it but at once. The
+// exit status; a failure is said in one line on stderr.
 int saveCard(card_window::CardWindow &window, const CommandLine &command)
 {
     const auto fail = [](const QString &fileName, const QString &reason) {
@@ -100,7 +100,9 @@ int saveCard(card_window::CardWindow &window, const CommandLine &command)
     }
     waitForAvatars(window);
     const bool gif = QFileInfo(command.saveTo).suffix().compare(u"gif", Qt::CaseInsensitive) == 0;
-    if (const auto failure = window.cardExport().writeCard(command.saveTo, gif))
+    if (const auto failure = card_window::writeCardFile(window.cardSnapshot(), command.saveTo,
+                                                        gif ? card_window::CardFileType::Gif
+                                                            : card_window::CardFileType::Png))
         return fail(command.saveTo, *failure);
     return 0;
 }

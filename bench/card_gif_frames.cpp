@@ -95,7 +95,7 @@ int writeFrames(const QString &folder)
     if (!delays.open(QIODevice::WriteOnly))
         return 1;
     int index = 0;
-    card_window::playCardFrames(*window, [&](const pictures::Image &card, int delayCs) {
+    card_window::playCardFrames(window->cardSnapshot(), [&](const pictures::Image &card, int delayCs) {
         delays.write(QByteArray::number(delayCs) + '\n');
         return qImageOf(card).save(folder + QStringLiteral("/%1.png").arg(index++, 3, 10, QChar(u'0')));
     });
@@ -104,7 +104,7 @@ int writeFrames(const QString &folder)
         return 1;
     QElapsedTimer timer;
     timer.start();
-    if (!card_window::writeAnimatedCard(*window, gif))
+    if (!card_window::writeAnimatedCard(window->cardSnapshot(), gif))
         return 1;
     std::printf("%.1f\n", double(timer.nsecsElapsed()) / 1e6);
     return 0;

@@ -32,7 +32,7 @@ constexpr std::pair<GridColumn, QString CardRowTexts::*> kColumnTexts[] = {
 
 const card_window::EditBox *fieldAt(const card_window::CardWindow &window, std::size_t cardRow, GridColumn column)
 {
-    return window.control<card_window::EditBox>(card_window::kGridRows[cardRow][std::size_t(column)]);
+    return window.control<card_window::EditBox>(card_window::fieldRowAt(cardRow, column));
 }
 
 // The absolute path of the file the avatar name finds, lexically cleaned;

@@ -4,16 +4,12 @@
 
 #include "card_window/card_export.h"
 
-#include "card_window/card_saving.h"
-#include "card_window/card_window.h"
-
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace card_window {
@@ -25,7 +21,7 @@ const QString kPngFilter = QStringLiteral("PNG 图片 (*.png)");
 
 } // namespace
 
-CardExport::CardExport(CardWindow &window) : QObject(&window), m_window(window)
+CardExport::CardExport(QWidget &window, Card card) : QObject(&window), m_window(window), m_card(std::move(card))
 {
     m_copyAction = new QAction(QStringLiteral("复制卡片图片"), this);
     m_copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
@@ -37,12 +33,12 @@ CardExport::CardExport(CardWindow &window) : QObject(&window), m_window(window)
 
 void CardExport::copyCard()
 {
-    QGuiApplication::clipboard()->setImage(m_window.cardImage());
+    QGuiApplication::clipboard()->setImage(m_card.image());
 }
 
 void CardExport::saveCard()
 {
-    const bool animated = cardAnimates(m_window);
+    const bool animated = m_card.animates();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (!QDir(folder).exists())
         folder = QDir::homePath();
@@ -66,7 +62,8 @@ void CardExport::saveCard()
         // A typed extension decides the type; otherwise the chosen filter does.
         const QString suffix = QFileInfo(fileName).suffix().toLower();
         const bool gif = suffix == u"gif" || (suffix != u"png" && dialog->selectedNameFilter() == kGifFilter);
-        if (const auto failure = writeCard(fileName, gif)) {
+        const CardFileType type = gif ? CardFileType::Gif : CardFileType::Png;
+        if (const auto failure = writeCardFile(m_card.snapshot(), fileName, type)) {
             auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("保存失败"), *failure,
                                         QMessageBox::Ok, &m_window);
             box->setAttribute(Qt::WA_DeleteOnClose);
@@ -74,25 +71,6 @@ void CardExport::saveCard()
         }
     });
     dialog->open();
-}
-
-std::optional<QString> CardExport::writeCard(const QString &fileName, bool animated)
-{
-    // Written under a temporary name and renamed at the end: a failure
-    // leaves the old file, or none.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const bool written = animated ? writeAnimatedCard(m_window, file) : m_window.cardImage().save(&file, "PNG");
-    if (!written) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                      : QStringLiteral("无法写入图片");
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
 }
 
 } // namespace card_window

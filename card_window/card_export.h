@@ -4,24 +4,33 @@
 
 #pragma once
 
+#include "card_window/card_saving.h"
+
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
 
-#include <optional>
+#include <functional>
 
 class QAction;
+class QWidget;
 
 namespace card_window {
-
-class CardWindow;
 
 // The card menu's copy and save: their actions, the save dialog and the
 // files it writes.
 class CardExport : public QObject {
     Q_OBJECT
 public:
-    explicit CardExport(CardWindow &window);
+    // What the export asks of the window, on the GUI thread.
+    struct Card {
+        std::function<QImage()> image;          // the card as drawn now
+        std::function<bool()> animates;         // whether an avatar plays an animation
+        std::function<CardSnapshot()> snapshot; // what saving draws
+    };
+
+    CardExport(QWidget &window, Card card);
 
     // "复制卡片图片" and "保存卡片图片…", with their keys.
     QList<QAction *> actions() const { return {m_copyAction, m_saveAction}; }
@@ -30,12 +39,10 @@ public:
     void copyCard();
     // Asks where to save the card, then writes it whole or reports why not.
     void saveCard();
-    // Writes the card into the file: an animated GIF when asked for, else a
-    // PNG. On failure, the system's reason.
-    std::optional<QString> writeCard(const QString &fileName, bool animated);
 
 private:
-    CardWindow &m_window;
+    QWidget &m_window;
+    Card m_card;
     QAction *m_copyAction = nullptr;
     QAction *m_saveAction = nullptr;
 };

@@ -4,14 +4,11 @@
 
 #include "card_window/card_saving.h"
 
-#include "card_window/card_window.h"
-#include "card_window/frame_animator.h"
-#include "card_window/pic_box.h"
 #include "card_window/pictures/area_scaler.h"
 #include "card_window/pictures/gif_encoder.h"
 #include "card_window/pictures/gif_timeline.h"
 
-#include <QIODevice>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -38,22 +35,11 @@ struct AvatarPlay {
     std::int64_t nextStartMs = 0;
 };
 
-// The avatars of the card's rows that animate, top to bottom.
-QList<PicBox *> animatedAvatars(CardWindow &window)
-{
-    QList<PicBox *> avatars;
-    for (const AvatarRow &row : kAvatarRows) {
-        if (auto *box = window.control<PicBox>(row.box); box && box->animator())
-            avatars.append(box);
-    }
-    return avatars;
-}
-
-// The frame delays of one loop, played on a copy of the animation's own.
-std::vector<int> loopDelays(const PicBox &box)
+// The frame delays of one loop, played on a copy of the animation.
+std::vector<int> loopDelays(const pictures::FrameSource &animation)
 {
     std::vector<int> delays;
-    const auto source = box.animationFromStart();
+    const auto source = animation.playFromStart();
     if (!source)
         return delays;
     while (delays.size() < std::size_t(kMostFramesPerLoop)) {
@@ -64,27 +50,24 @@ std::vector<int> loopDelays(const PicBox &box)
     return delays;
 }
 
-std::optional<AvatarPlay> startPlay(CardWindow &window, const PicBox &box)
+std::optional<AvatarPlay> startPlay(const AvatarAnimation &animation)
 {
     AvatarPlay play;
-    play.delaysMs = loopDelays(box);
-    play.source = box.animationFromStart();
+    play.delaysMs = loopDelays(*animation.source);
+    play.source = animation.source->playFromStart();
     if (play.delaysMs.empty() || !play.source)
         return std::nullopt;
     const pictures::Image &canvas = play.source->canvas();
-    const QRect target = box.targetRect(QSize(canvas.width, canvas.height));
-    const QRect visible = target & box.contentsRect();
-    auto frame = pictures::allocateImage(target.width(), target.height());
-    if (visible.isEmpty() || !frame)
+    auto frame = pictures::allocateImage(animation.target.width(), animation.target.height());
+    if (animation.visible.isEmpty() || !frame)
         return std::nullopt;
     // Shrunk as the box draws it.
-    play.scaler.emplace(pictures::PixelRect{0, 0, canvas.width, canvas.height}, target.width(), target.height(),
-                        box.averagesWhenScaling() ? pictures::AreaScaler::Filter::Average
-                                                  : pictures::AreaScaler::Filter::Pick);
+    play.scaler.emplace(pictures::PixelRect{0, 0, canvas.width, canvas.height}, animation.target.width(),
+                        animation.target.height(),
+                        animation.averages ? pictures::AreaScaler::Filter::Average : pictures::AreaScaler::Filter::Pick);
     play.frame = std::move(*frame);
-    const QPoint offset = box.mapTo(&window, QPoint());
-    play.target = target.translated(offset);
-    play.visible = visible.translated(offset);
+    play.target = animation.target;
+    play.visible = animation.visible;
     return play;
 }
 
@@ -109,18 +92,15 @@ void playUntil(AvatarPlay &play, std::int64_t momentMs, pictures::Image &card)
     }
 }
 
-} // namespace
+// A frame of the animated card, with its place among all of them.
+using CountedFrameSink =
+    std::function<bool(const pictures::Image &card, int delayCs, std::size_t index, std::size_t count)>;
 
-bool cardAnimates(CardWindow &window)
-{
-    return !animatedAvatars(window).isEmpty();
-}
-
-bool playCardFrames(CardWindow &window, const CardFrameSink &sink)
+bool playCountedFrames(const CardSnapshot &snapshot, const CountedFrameSink &sink)
 {
     std::vector<AvatarPlay> plays;
-    for (const PicBox *box : animatedAvatars(window)) {
-        if (auto play = startPlay(window, *box))
+    for (const AvatarAnimation &animation : snapshot.animations) {
+        if (auto play = startPlay(animation))
             plays.push_back(std::move(*play));
     }
     std::vector<std::int64_t> loops;
@@ -132,7 +112,7 @@ bool playCardFrames(CardWindow &window, const CardFrameSink &sink)
     const std::vector<pictures::GifMoment> moments =
         pictures::gifMoments(delays, pictures::coveredLengthMs(loops));
 
-    const QImage still = window.cardImage();
+    const QImage still = snapshot.still.convertToFormat(QImage::Format_RGB32);
     auto card = pictures::allocateImage(still.width(), still.height());
     if (!card)
         return false;
@@ -140,39 +120,73 @@ bool playCardFrames(CardWindow &window, const CardFrameSink &sink)
         std::memcpy(card->pixels.data() + std::size_t(y) * std::size_t(card->width), still.constScanLine(y),
                     std::size_t(card->width) * sizeof(std::uint32_t));
     if (plays.empty())
-        return sink(*card, 0);
-    for (const pictures::GifMoment &moment : moments) {
+        return sink(*card, 0, 0, 1);
+    for (std::size_t index = 0; index < moments.size(); ++index) {
         for (AvatarPlay &play : plays)
-            playUntil(play, moment.stateMs, *card);
-        if (!sink(*card, moment.delayCs))
+            playUntil(play, moments[index].stateMs, *card);
+        if (!sink(*card, moments[index].delayCs, index, moments.size()))
             return false;
     }
     return true;
 }
 
-bool writeAnimatedCard(CardWindow &window, QIODevice &out)
+} // namespace
+
+bool playCardFrames(const CardSnapshot &snapshot, const CardFrameSink &sink)
+{
+    return playCountedFrames(snapshot, [&sink](const pictures::Image &card, int delayCs, std::size_t, std::size_t) {
+        return sink(card, delayCs);
+    });
+}
+
+bool writeAnimatedCard(const CardSnapshot &snapshot, QIODevice &out, const SaveProgress &progress)
 {
     // The frames are played twice: once for the colours they change, which
-    // make the global palette, then to be written.
+    // make the global palette, then to be written. Each frame of either play
+    // is one step of the progress.
+    const auto step = [&progress](std::size_t done, std::size_t frames) {
+        return !progress || progress(int(done), int(2 * frames));
+    };
     pictures::GifPaletteBuilder colours;
-    if (!playCardFrames(window, [&colours](const pictures::Image &card, int) {
+    if (!playCountedFrames(snapshot, [&](const pictures::Image &card, int, std::size_t index, std::size_t count) {
             colours.addFrame(card);
-            return true;
+            return step(index + 1, count);
         }))
         return false;
     auto encoder = pictures::GifEncoder::open(
-        kCardWidth, kCardHeight,
+        snapshot.still.width(), snapshot.still.height(),
         [&out](std::span<const std::uint8_t> bytes) {
             return out.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()))
                 == qint64(bytes.size());
         },
         colours.palette());
     return encoder
-        && playCardFrames(window,
-                          [&encoder](const pictures::Image &card, int delayCs) {
-                              return encoder->addFrame(card, delayCs);
-                          })
+        && playCountedFrames(snapshot,
+                             [&](const pictures::Image &card, int delayCs, std::size_t index, std::size_t count) {
+                                 return encoder->addFrame(card, delayCs) && step(count + index + 1, count);
+                             })
         && encoder->finish();
+}
+
+std::optional<QString> writeCardFile(const CardSnapshot &snapshot, const QString &fileName, CardFileType type,
+                                     const SaveProgress &progress)
+{
+    // Written under a temporary name and renamed at the end: a failure
+    // leaves the old file, or none.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    const bool written = type == CardFileType::Gif ? writeAnimatedCard(snapshot, file, progress)
+                                                   : snapshot.still.save(&file, "PNG");
+    if (!written) {
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                      : QStringLiteral("无法写入图片");
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
 }
 
 } // namespace card_window

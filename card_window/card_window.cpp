@@ -55,7 +55,8 @@ CardWindow::CardWindow(CardWindowHandlers handlers) : m_handlers(std::move(handl
     m_pictureInput = new PictureInput(*this, m_handlers.takesPictureFiles, m_handlers.picturePlacement,
                                       m_handlers.pastePlacement, m_handlers.pictureFolder,
                                       [this](const QList<FieldEdit> &edits) { applyFieldEdits(edits); });
-    m_export = new CardExport(*this);
+    m_export = new CardExport(*this, {[this] { return cardImage(); }, [this] { return cardAnimates(); },
+                                      [this] { return cardSnapshot(); }});
     m_cardFiles = new CardFiles(*this, m_handlers.cardFileContent, m_handlers.cardFileOpening,
                                 [this](const QList<FieldEdit> &edits) { applyFieldEdits(edits); });
     // Beside the fields' own keys, so they work from anywhere in the window.
@@ -267,19 +268,45 @@ QImage CardWindow::cardImage()
     return image;
 }
 
+bool CardWindow::cardAnimates() const
+{
+    return std::any_of(kAvatarRows.begin(), kAvatarRows.end(), [this](const AvatarRow &row) {
+        const auto *box = control<PicBox>(row.box);
+        return box && box->animator();
+    });
+}
+
+CardSnapshot CardWindow::cardSnapshot()
+{
+    CardSnapshot snapshot;
+    snapshot.still = cardImage();
+    for (const AvatarRow &row : kAvatarRows) {
+        const auto *box = control<PicBox>(row.box);
+        auto source = box ? box->animationFromStart() : nullptr;
+        if (!source)
+            continue;
+        const pictures::Image &canvas = source->canvas();
+        const QRect target = box->targetRect(QSize(canvas.width, canvas.height));
+        const QPoint offset = box->mapTo(this, QPoint());
+        snapshot.animations.push_back({std::move(source), target.translated(offset),
+                                       (target & box->contentsRect()).translated(offset), box->averagesWhenScaling()});
+    }
+    return snapshot;
+}
+
 QString CardWindow::cardDescription() const
 {
     QStringList rows;
-    for (std::size_t cardRow = 0; cardRow < kGridRows.size(); ++cardRow) {
+    for (int gridRow = 1; gridRow <= kGridRows; ++gridRow) {
         // A card row reads the labels fed by the text fields of its grid
         // row, left to right, each after its column's heading.
         QStringList items;
-        for (std::size_t column = std::size_t(GridColumn::Nickname); column < kGridColumnCount; ++column) {
-            const int field = kGridRows[cardRow][column];
+        for (int column = int(GridColumn::Nickname); column < kGridColumns; ++column) {
+            const int field = layoutRowAt({gridRow, column});
             if (const auto *label = control<TransLabel>(kFedRows[std::size_t(field)]))
-                items.append(gridHeadingOf(kLayout[std::size_t(field)].rect) + u' ' + label->caption());
+                items.append(gridHeadingOf(column) + u' ' + label->caption());
         }
-        rows.append(QStringLiteral("第%1行：").arg(cardRow + 1) + items.join(QStringLiteral("，")));
+        rows.append(QStringLiteral("第%1行：").arg(gridRow) + items.join(QStringLiteral("，")));
     }
     return rows.join(u'\n');
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "card_window/card_files.h"
+#include "card_window/card_saving.h"
 #include "card_window/layout_table.h"
 #include "card_window/picture_input.h"
 
@@ -86,12 +87,15 @@ public:
     // kCardWidth x kCardHeight from the client origin, pixel for pixel what the
     // window shows, and past its right edge what the card picture draws there.
     QImage cardImage();
+    // Whether an avatar on the card plays an animation.
+    bool cardAnimates() const;
+    // What saving the card draws, taken now.
+    CardSnapshot cardSnapshot();
 
     // The accessible description of the card: its six rows as they read now.
     QString cardDescription() const;
 
-    // The card menu's picture copy and save, and its card files.
-    CardExport &cardExport() const { return *m_export; }
+    // The card menu's card files.
     CardFiles &cardFiles() const { return *m_cardFiles; }
 
 protected:

@@ -25,14 +25,6 @@ namespace {
 // The platform's three-dimensional edge is two pixels on every side.
 constexpr int kEdgePx = 2;
 
-// The editing grid: six rows 24 pixels apart from y = 384, each column's
-// heading 8 pixels right of the column in the band at y = 352.
-constexpr int kGridTop = 384;
-constexpr int kRowPitch = 24;
-constexpr int kRowCount = 6;
-constexpr int kHeadingTop = 352;
-constexpr int kHeadingIndent = 8;
-
 // A classic client edge: shadow over dark shadow at the top and left, light
 // over the face colour at the bottom and right.
 QPalette clientEdgePalette()
@@ -66,25 +58,17 @@ bool isLineBreakOrTab(QChar c)
 
 } // namespace
 
-QString gridHeadingOf(const Rect &fieldRect)
+QString gridHeadingOf(int column)
 {
-    for (std::size_t row = 0; row < kLayout.size(); ++row) {
-        const LayoutEntry &entry = kLayout[row];
-        if (entry.kind == ControlKind::TransLabel && entry.rect.top == kHeadingTop
-            && entry.rect.left == fieldRect.left + kHeadingIndent) {
-            return startingCaptionOf(int(row)).toString();
-        }
-    }
-    return {};
+    const int heading = layoutRowAt({0, column});
+    return heading < 0 ? QString() : startingCaptionOf(heading).toString();
 }
 
-QString gridPlaceOf(const Rect &fieldRect)
+QString gridPlaceOf(GridPlace place)
 {
-    const int offset = fieldRect.top - kGridTop;
-    if (offset < 0 || offset % kRowPitch != 0 || offset / kRowPitch >= kRowCount)
+    if (place.row < 1)
         return {};
-    const QString heading = gridHeadingOf(fieldRect);
-    return heading.isEmpty() ? QString() : QStringLiteral("第%1行 %2").arg(offset / kRowPitch + 1).arg(heading);
+    return QStringLiteral("第%1行 %2").arg(place.row).arg(gridHeadingOf(place.column));
 }
 
 QString singleLineText(QStringView text)
@@ -119,7 +103,7 @@ EditBox::EditBox(QWidget *parent) : QLineEdit(parent)
 EditBox *EditBox::fromLayout(int row, QWidget *parent)
 {
     auto *field = new EditBox(parent);
-    field->setAccessibleName(gridPlaceOf(kLayout[std::size_t(row)].rect));
+    field->setAccessibleName(gridPlaceOf(kLayout[std::size_t(row)].grid));
     return field;
 }
 

@@ -16,11 +16,10 @@ class QMimeData;
 namespace card_window {
 
 // The accessible name of a field of the editing grid, such as "第2行 Qarnelo币":
-// its grid row and its column heading; empty for a rectangle off the grid.
-QString gridPlaceOf(const Rect &fieldRect);
-// The caption of the heading above the field's grid column, such as "昵称";
-// empty for a rectangle under no heading.
-QString gridHeadingOf(const Rect &fieldRect);
+// its grid row and its column heading; empty for a control off the grid.
+QString gridPlaceOf(GridPlace place);
+// The caption of the heading of a grid column, such as "昵称".
+QString gridHeadingOf(int column);
 
 // The text with every tab and every line or paragraph break (CR LF, CR, LF,
 // VT, FF, NEL and the Unicode line and paragraph separators) made one space:

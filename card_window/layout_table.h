@@ -38,6 +38,15 @@ struct Rect {
     int height;
 };
 
+// A place in the editing grid below the card: rows 1 to 6 top down, each
+// filling the card row of the same number, under the headings of row 0;
+// columns 0 to 4 left to right (avatar, nickname, coin, heat, reason).
+// Row -1 for a control off the grid.
+struct GridPlace {
+    int row = -1;
+    int column = -1;
+};
+
 struct LayoutEntry {
     std::string_view name;
     ControlKind kind;
@@ -50,6 +59,7 @@ struct LayoutEntry {
     // A field's label (its text becomes the caption) or picture box (its
     // text names the avatar file); empty for every other kind.
     std::string_view feeds;
+    GridPlace grid{};
 };
 
 // Client size of the card window and its outer size with frame and title bar.
@@ -71,48 +81,48 @@ inline constexpr int kCardHeight = 344;
 inline constexpr std::array<LayoutEntry, 69> kLayout{{
     {"时钟1", ControlKind::Timer, "", {480, 552, 26, 26}, false, false, Pointer::Own, BoundEvent::None, ""},
     {"图片框8", ControlKind::PicBox, "", {536, 528, 64, 64}, true, false, Pointer::Hand, BoundEvent::LeftPress, ""},
-    {"透明标签30", ControlKind::TransLabel, "", {360, 352, 32, 16}, true, false, Pointer::Own, BoundEvent::None, ""},
-    {"透明标签29", ControlKind::TransLabel, "", {272, 352, 40, 16}, true, false, Pointer::Own, BoundEvent::None, ""},
-    {"透明标签28", ControlKind::TransLabel, "", {184, 352, 56, 16}, true, false, Pointer::Own, BoundEvent::None, ""},
-    {"透明标签27", ControlKind::TransLabel, "", {96, 352, 32, 16}, true, false, Pointer::Own, BoundEvent::None, ""},
-    {"透明标签26", ControlKind::TransLabel, "", {16, 352, 32, 16}, true, false, Pointer::Own, BoundEvent::None, ""},
+    {"透明标签30", ControlKind::TransLabel, "", {360, 352, 32, 16}, true, false, Pointer::Own, BoundEvent::None, "", {0, 4}},
+    {"透明标签29", ControlKind::TransLabel, "", {272, 352, 40, 16}, true, false, Pointer::Own, BoundEvent::None, "", {0, 3}},
+    {"透明标签28", ControlKind::TransLabel, "", {184, 352, 56, 16}, true, false, Pointer::Own, BoundEvent::None, "", {0, 2}},
+    {"透明标签27", ControlKind::TransLabel, "", {96, 352, 32, 16}, true, false, Pointer::Own, BoundEvent::None, "", {0, 1}},
+    {"透明标签26", ControlKind::TransLabel, "", {16, 352, 32, 16}, true, false, Pointer::Own, BoundEvent::None, "", {0, 0}},
     {"透明标签25", ControlKind::TransLabel, "", {8, 536, 448, 48}, true, false, Pointer::Own, BoundEvent::None, ""},
-    {"编辑框25", ControlKind::EditBox, "", {8, 504, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "图片框5"},
-    {"编辑框26", ControlKind::EditBox, "", {8, 480, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "图片框6"},
-    {"编辑框27", ControlKind::EditBox, "", {8, 456, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "图片框7"},
-    {"编辑框28", ControlKind::EditBox, "", {8, 432, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "图片框4"},
-    {"编辑框29", ControlKind::EditBox, "", {8, 408, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "图片框3"},
-    {"编辑框30", ControlKind::EditBox, "", {8, 384, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "图片框2"},
+    {"编辑框25", ControlKind::EditBox, "", {8, 504, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "图片框5", {6, 0}},
+    {"编辑框26", ControlKind::EditBox, "", {8, 480, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "图片框6", {5, 0}},
+    {"编辑框27", ControlKind::EditBox, "", {8, 456, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "图片框7", {4, 0}},
+    {"编辑框28", ControlKind::EditBox, "", {8, 432, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "图片框4", {3, 0}},
+    {"编辑框29", ControlKind::EditBox, "", {8, 408, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "图片框3", {2, 0}},
+    {"编辑框30", ControlKind::EditBox, "", {8, 384, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "图片框2", {1, 0}},
     {"图片框5", ControlKind::PicBox, "", {22, 281, 24, 24}, true, false, Pointer::Own, BoundEvent::None, ""},
     {"图片框6", ControlKind::PicBox, "", {22, 244, 24, 24}, true, false, Pointer::Own, BoundEvent::None, ""},
     {"图片框7", ControlKind::PicBox, "", {22, 207, 24, 24}, true, false, Pointer::Own, BoundEvent::None, ""},
     {"图片框4", ControlKind::PicBox, "", {22, 170, 24, 24}, true, false, Pointer::Own, BoundEvent::None, ""},
     {"图片框3", ControlKind::PicBox, "", {22, 133, 24, 24}, true, false, Pointer::Own, BoundEvent::None, ""},
     {"图片框2", ControlKind::PicBox, "图片框1", {22, 96, 24, 24}, true, false, Pointer::Own, BoundEvent::None, ""},
-    {"编辑框19", ControlKind::EditBox, "", {352, 504, 250, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签24"},
-    {"编辑框20", ControlKind::EditBox, "", {352, 480, 250, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签23"},
-    {"编辑框21", ControlKind::EditBox, "", {352, 456, 250, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签22"},
-    {"编辑框22", ControlKind::EditBox, "", {352, 432, 250, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签21"},
-    {"编辑框23", ControlKind::EditBox, "", {352, 408, 250, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签19"},
-    {"编辑框24", ControlKind::EditBox, "", {352, 384, 250, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签20"},
-    {"编辑框13", ControlKind::EditBox, "", {264, 504, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签12"},
-    {"编辑框14", ControlKind::EditBox, "", {264, 480, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签11"},
-    {"编辑框15", ControlKind::EditBox, "", {264, 456, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签10"},
-    {"编辑框16", ControlKind::EditBox, "", {264, 432, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签9"},
-    {"编辑框17", ControlKind::EditBox, "", {264, 408, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签8"},
-    {"编辑框18", ControlKind::EditBox, "", {264, 384, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签7"},
-    {"编辑框7", ControlKind::EditBox, "", {176, 504, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签6"},
-    {"编辑框8", ControlKind::EditBox, "", {176, 480, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签5"},
-    {"编辑框9", ControlKind::EditBox, "", {176, 456, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签4"},
-    {"编辑框10", ControlKind::EditBox, "", {176, 432, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签3"},
-    {"编辑框11", ControlKind::EditBox, "", {176, 408, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签2"},
-    {"编辑框12", ControlKind::EditBox, "", {176, 384, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签1"},
-    {"编辑框6", ControlKind::EditBox, "", {88, 504, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签18"},
-    {"编辑框5", ControlKind::EditBox, "", {88, 480, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签17"},
-    {"编辑框4", ControlKind::EditBox, "", {88, 456, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签16"},
-    {"编辑框3", ControlKind::EditBox, "", {88, 432, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签15"},
-    {"编辑框2", ControlKind::EditBox, "", {88, 408, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签14"},
-    {"编辑框1", ControlKind::EditBox, "", {88, 384, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签13"},
+    {"编辑框19", ControlKind::EditBox, "", {352, 504, 250, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签24", {6, 4}},
+    {"编辑框20", ControlKind::EditBox, "", {352, 480, 250, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签23", {5, 4}},
+    {"编辑框21", ControlKind::EditBox, "", {352, 456, 250, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签22", {4, 4}},
+    {"编辑框22", ControlKind::EditBox, "", {352, 432, 250, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签21", {3, 4}},
+    {"编辑框23", ControlKind::EditBox, "", {352, 408, 250, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签19", {2, 4}},
+    {"编辑框24", ControlKind::EditBox, "", {352, 384, 250, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签20", {1, 4}},
+    {"编辑框13", ControlKind::EditBox, "", {264, 504, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签12", {6, 3}},
+    {"编辑框14", ControlKind::EditBox, "", {264, 480, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签11", {5, 3}},
+    {"编辑框15", ControlKind::EditBox, "", {264, 456, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签10", {4, 3}},
+    {"编辑框16", ControlKind::EditBox, "", {264, 432, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签9", {3, 3}},
+    {"编辑框17", ControlKind::EditBox, "", {264, 408, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签8", {2, 3}},
+    {"编辑框18", ControlKind::EditBox, "", {264, 384, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签7", {1, 3}},
+    {"编辑框7", ControlKind::EditBox, "", {176, 504, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签6", {6, 2}},
+    {"编辑框8", ControlKind::EditBox, "", {176, 480, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签5", {5, 2}},
+    {"编辑框9", ControlKind::EditBox, "", {176, 456, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签4", {4, 2}},
+    {"编辑框10", ControlKind::EditBox, "", {176, 432, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签3", {3, 2}},
+    {"编辑框11", ControlKind::EditBox, "", {176, 408, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签2", {2, 2}},
+    {"编辑框12", ControlKind::EditBox, "", {176, 384, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签1", {1, 2}},
+    {"编辑框6", ControlKind::EditBox, "", {88, 504, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签18", {6, 1}},
+    {"编辑框5", ControlKind::EditBox, "", {88, 480, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签17", {5, 1}},
+    {"编辑框4", ControlKind::EditBox, "", {88, 456, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签16", {4, 1}},
+    {"编辑框3", ControlKind::EditBox, "", {88, 432, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签15", {3, 1}},
+    {"编辑框2", ControlKind::EditBox, "", {88, 408, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签14", {2, 1}},
+    {"编辑框1", ControlKind::EditBox, "", {88, 384, 72, 21}, true, true, Pointer::Own, BoundEvent::None, "透明标签13", {1, 1}},
     {"透明标签13", ControlKind::TransLabel, "", {50, 101, 100, 16}, true, false, Pointer::Own, BoundEvent::None, ""},
     {"透明标签14", ControlKind::TransLabel, "", {50, 138, 100, 16}, true, false, Pointer::Own, BoundEvent::None, ""},
     {"透明标签15", ControlKind::TransLabel, "", {50, 175, 100, 16}, true, false, Pointer::Own, BoundEvent::None, ""},
@@ -167,6 +177,27 @@ constexpr std::array<int, kLayout.size()> rowsNamedIn(std::string_view LayoutEnt
 inline constexpr std::array<int, kLayout.size()> kParentRows = detail::rowsNamedIn(&LayoutEntry::parent);
 inline constexpr std::array<int, kLayout.size()> kFedRows = detail::rowsNamedIn(&LayoutEntry::feeds);
 
+inline constexpr int kGridRows = 6; // below the headings
+inline constexpr int kGridColumns = 5;
+// The grid's columns by what their fields hold (GridPlace::column).
+enum class GridColumn { Avatar, Nickname, Coin, Heat, Reason };
+
+// The row of the control at the grid place, or -1.
+constexpr int layoutRowAt(GridPlace place)
+{
+    for (std::size_t row = 0; row < kLayout.size(); ++row) {
+        if (kLayout[row].grid.row == place.row && kLayout[row].grid.column == place.column)
+            return int(row);
+    }
+    return -1;
+}
+
+// The row of the field at the card row (0 to 5, top down) and column.
+constexpr int fieldRowAt(std::size_t cardRow, GridColumn column)
+{
+    return layoutRowAt({int(cardRow) + 1, int(column)});
+}
+
 // A card row's avatar: the picture box and the field that feeds it.
 struct AvatarRow {
     int field;
@@ -175,26 +206,21 @@ struct AvatarRow {
 
 namespace detail {
 
-// The picture boxes that fields feed, from the top of the card down.
-constexpr std::array<AvatarRow, 6> avatarRowsTopDown()
+// The avatar column's fields and the boxes they feed, grid row by grid row.
+constexpr std::array<AvatarRow, kGridRows> avatarRowsTopDown()
 {
-    std::array<AvatarRow, 6> rows{};
-    std::size_t count = 0;
-    for (std::size_t row = 0; row < kLayout.size(); ++row) {
-        const int fed = kFedRows[row];
-        if (fed >= 0 && kLayout[std::size_t(fed)].kind == ControlKind::PicBox && count < rows.size())
-            rows[count++] = {int(row), fed};
+    std::array<AvatarRow, kGridRows> rows{};
+    for (int gridRow = 1; gridRow <= kGridRows; ++gridRow) {
+        const int field = layoutRowAt({gridRow, int(GridColumn::Avatar)});
+        rows[std::size_t(gridRow - 1)] = {field, field < 0 ? -1 : kFedRows[std::size_t(field)]};
     }
-    std::sort(rows.begin(), rows.end(), [](const AvatarRow &a, const AvatarRow &b) {
-        return kLayout[std::size_t(a.box)].rect.top < kLayout[std::size_t(b.box)].rect.top;
-    });
     return rows;
 }
 
 } // namespace detail
 
 // The card's six avatar rows, top to bottom.
-inline constexpr std::array<AvatarRow, 6> kAvatarRows = detail::avatarRowsTopDown();
+inline constexpr std::array<AvatarRow, kGridRows> kAvatarRows = detail::avatarRowsTopDown();
 
 // Whether the layout row is one of the six avatar fields.
 constexpr bool isAvatarField(int row)
@@ -202,34 +228,6 @@ constexpr bool isAvatarField(int row)
     return std::any_of(kAvatarRows.begin(), kAvatarRows.end(), [row](const AvatarRow &avatar) { return avatar.field == row; });
 }
 
-// The columns of the editing grid, left to right.
-enum class GridColumn { Avatar, Nickname, Coin, Heat, Reason };
-inline constexpr std::size_t kGridColumnCount = 5;
-
-namespace detail {
-
-// Each grid row's fields left to right, the rows in card order.
-constexpr std::array<std::array<int, kGridColumnCount>, 6> gridRowsTopDown()
-{
-    std::array<std::array<int, kGridColumnCount>, 6> grid{};
-    for (std::size_t cardRow = 0; cardRow < grid.size(); ++cardRow) {
-        const int top = kLayout[std::size_t(kAvatarRows[cardRow].field)].rect.top;
-        std::size_t count = 0;
-        for (std::size_t row = 0; row < kLayout.size(); ++row) {
-            if (kLayout[row].kind == ControlKind::EditBox && kLayout[row].rect.top == top && count < kGridColumnCount)
-                grid[cardRow][count++] = int(row);
-        }
-        std::sort(grid[cardRow].begin(), grid[cardRow].end(),
-                  [](int a, int b) { return kLayout[std::size_t(a)].rect.left < kLayout[std::size_t(b)].rect.left; });
-    }
-    return grid;
-}
-
-} // namespace detail
-
-// The layout rows of the thirty fields by card row (top to bottom) and
-// GridColumn.
-inline constexpr std::array<std::array<int, kGridColumnCount>, 6> kGridRows = detail::gridRowsTopDown();
 
 // The controls other code reaches by their role.
 inline constexpr int kCardPictureRow = layoutRowOf("图片框1");
@@ -365,6 +363,34 @@ constexpr bool everyFieldFeedsOneControl()
     return true;
 }
 
+// Each grid place holds one control: a heading label in row 0, a field in
+// rows 1 to 6; every field has a place; and the places follow the geometry,
+// rows downward and columns rightward.
+constexpr bool gridIsWhole()
+{
+    for (int gridRow = 0; gridRow <= kGridRows; ++gridRow) {
+        for (int column = 0; column < kGridColumns; ++column) {
+            const int row = layoutRowAt({gridRow, column});
+            const auto places = std::count_if(kLayout.begin(), kLayout.end(), [&](const LayoutEntry &e) {
+                return e.grid.row == gridRow && e.grid.column == column;
+            });
+            if (row < 0 || places != 1)
+                return false;
+            const LayoutEntry &entry = kLayout[std::size_t(row)];
+            if (entry.kind != (gridRow == 0 ? ControlKind::TransLabel : ControlKind::EditBox))
+                return false;
+            if (column > 0 && kLayout[std::size_t(layoutRowAt({gridRow, column - 1}))].rect.left >= entry.rect.left)
+                return false;
+            if (gridRow > 0 && kLayout[std::size_t(layoutRowAt({gridRow - 1, column}))].rect.top >= entry.rect.top)
+                return false;
+        }
+    }
+    return std::all_of(kLayout.begin(), kLayout.end(), [](const LayoutEntry &e) {
+        return (e.kind == ControlKind::EditBox) == (e.grid.row >= 1)
+            && (e.grid.row == -1 || (e.grid.row <= kGridRows && e.grid.column >= 0 && e.grid.column < kGridColumns));
+    });
+}
+
 constexpr int countOf(ControlKind kind)
 {
     return int(std::count_if(kLayout.begin(), kLayout.end(), [kind](const LayoutEntry &e) { return e.kind == kind; }));
@@ -391,6 +417,7 @@ constexpr bool settingsCoverKind(const std::array<Settings, count> &table, Contr
 static_assert(detail::namesAreUnique());
 static_assert(detail::parentsCreatedFirst());
 static_assert(detail::everyFieldFeedsOneControl());
+static_assert(detail::gridIsWhole());
 static_assert(detail::countOf(ControlKind::EditBox) == 30);
 static_assert(detail::countOf(ControlKind::TransLabel) == 30);
 static_assert(detail::countOf(ControlKind::PicBox) == 8);
@@ -401,11 +428,15 @@ static_assert(detail::settingsCoverKind(kBoxSettings, ControlKind::PicBox));
 static_assert(std::count_if(kFedRows.begin(), kFedRows.end(), [](int fed) {
                   return fed >= 0 && kLayout[std::size_t(fed)].kind == ControlKind::PicBox;
               }) == int(kAvatarRows.size()));
+static_assert(std::all_of(kAvatarRows.begin(), kAvatarRows.end(), [](const AvatarRow &row) {
+    return row.box >= 0 && kLayout[std::size_t(row.box)].kind == ControlKind::PicBox;
+}));
 static_assert(kLayout[std::size_t(kAvatarRows.front().box)].name == "图片框2");
 static_assert(kLayout[std::size_t(kAvatarRows.back().box)].name == "图片框5");
-static_assert(kLayout[std::size_t(kGridRows[0][std::size_t(GridColumn::Avatar)])].name == "编辑框30");
-static_assert(kLayout[std::size_t(kGridRows[0][std::size_t(GridColumn::Reason)])].name == "编辑框24");
-static_assert(kLayout[std::size_t(kGridRows[5][std::size_t(GridColumn::Coin)])].name == "编辑框7");
+static_assert(kLayout[std::size_t(fieldRowAt(0, GridColumn::Avatar))].name == "编辑框30");
+static_assert(kLayout[std::size_t(fieldRowAt(0, GridColumn::Reason))].name == "编辑框24");
+static_assert(kLayout[std::size_t(fieldRowAt(5, GridColumn::Coin))].name == "编辑框7");
+static_assert(int(GridColumn::Reason) + 1 == kGridColumns);
 static_assert(kLayout[std::size_t(kCardPictureRow)].kind == ControlKind::PicBox);
 static_assert(kLayout[std::size_t(kHelpLabelRow)].kind == ControlKind::TransLabel);
 

@@ -28,9 +28,9 @@ namespace {
 QList<EditBox *> allFields(const CardWindow &window)
 {
     QList<EditBox *> fields;
-    for (const auto &row : kGridRows) {
-        for (const int field : row)
-            fields.append(window.control<EditBox>(field));
+    for (int gridRow = 1; gridRow <= kGridRows; ++gridRow) {
+        for (int column = 0; column < kGridColumns; ++column)
+            fields.append(window.control<EditBox>(layoutRowAt({gridRow, column})));
     }
     return fields;
 }
@@ -45,7 +45,7 @@ QStringList textsOf(const CardWindow &window)
 
 EditBox *fieldAt(const CardWindow &window, std::size_t cardRow, GridColumn column)
 {
-    return window.control<EditBox>(kGridRows[cardRow][std::size_t(column)]);
+    return window.control<EditBox>(fieldRowAt(cardRow, column));
 }
 
 // Waits until no avatar is still loading, then draws the card.

@@ -103,12 +103,12 @@ void TestCardGif::twoLoopLengths()
     auto *sixth = window.control<PicBox>(u"图片框5");
     first->setPicture(gif_fixtures::colourCycle(3, 10, 4));
     sixth->setPicture(gif_fixtures::colourCycle(2, 25, 4));
-    QVERIFY(cardAnimates(window));
+    QVERIFY(window.cardAnimates());
 
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::WriteOnly));
-    QVERIFY(writeAnimatedCard(window, buffer));
+    QVERIFY(writeAnimatedCard(window.cardSnapshot(), buffer));
     buffer.close();
 
     const auto structure = gif_readback::structureOf(bytes);
@@ -164,11 +164,11 @@ void TestCardGif::stillCardGivesOneFrame()
     auto card = card_test::buildCardWindow();
     CardWindow &window = *card->window;
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(!cardAnimates(window));
+    QVERIFY(!window.cardAnimates());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::WriteOnly));
-    QVERIFY(writeAnimatedCard(window, buffer));
+    QVERIFY(writeAnimatedCard(window.cardSnapshot(), buffer));
 
     buffer.close();
     QVERIFY(buffer.open(QIODevice::ReadOnly));

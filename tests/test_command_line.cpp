@@ -3,7 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app/command_line.h"
-#include "card_window/card_export.h"
+#include "card_window/card_saving.h"
 #include "card_window/layout_table.h"
 #include "card_window/pic_box.h"
 #include "tests/card_fixture.h"
@@ -139,7 +139,7 @@ QByteArray TestCommandLine::windowGif(const QString &cardFile)
             return {};
     }
     const QString path = m_work.filePath(u"window.gif"_qs);
-    if (card->window->cardExport().writeCard(path, true))
+    if (writeCardFile(card->window->cardSnapshot(), path, CardFileType::Gif))
         return {};
     return readFile(path);
 }
