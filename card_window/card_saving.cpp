@@ -176,8 +176,11 @@ std::optional<QString> writeCardFile(const CardSnapshot &snapshot, const QString
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
+    // A still is one step: encoding it, then a last chance to stop before
+    // the file is committed.
+    const auto step = [&progress](int done) { return !progress || progress(done, 1); };
     const bool written = type == CardFileType::Gif ? writeAnimatedCard(snapshot, file, progress)
-                                                   : snapshot.still.save(&file, "PNG");
+                                                   : step(0) && snapshot.still.save(&file, "PNG") && step(1);
     if (!written) {
         const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
                                                                       : QStringLiteral("无法写入图片");

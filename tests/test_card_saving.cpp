@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "card_window/card_export.h"
 #include "card_window/edit_box.h"
 #include "card_window/frame_animator.h"
 #include "card_window/pic_box.h"
@@ -17,6 +18,9 @@
 #include <QImageReader>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -59,6 +63,14 @@ private slots:
     void savesTheGif();
     void failedSaveSaysWhyAndLeavesNothing_data();
     void failedSaveSaysWhyAndLeavesNothing();
+    void typedSuffix_data();
+    void typedSuffix();
+    void addedSuffixAsksBeforeReplacing_data();
+    void addedSuffixAsksBeforeReplacing();
+    void nextSaveStartsInTheLastFolder();
+    void longSaveLeavesTheWindowAnswering();
+    void cancelledSaveLeavesNothing_data();
+    void cancelledSaveLeavesNothing();
     void accessibleCard();
 
 private:
@@ -66,8 +78,17 @@ private:
     // Opens the save dialog with Ctrl+S, as the keyboard delivers it.
     QFileDialog *openSaveDialog();
     void animateAvatar();
+    // Holds saves at their first step until openGate(): held() then says a
+    // save has reached it.
+    void holdSaves();
+    bool held() { return m_held.tryAcquire(1, 60000); }
+    void openGate() { m_gate.release(); }
+    // Waits until the save's worker has finished and its dialogs are gone.
+    bool saveFinished();
 
     QTemporaryDir m_folder;
+    QSemaphore m_held;
+    QSemaphore m_gate;
     std::unique_ptr<card_test::CardFixture> m_card;
 };
 
@@ -87,6 +108,7 @@ void TestCardSaving::init()
 
 void TestCardSaving::cleanup()
 {
+    openGate();
     if (QMenu *menu = openMenu())
         menu->close();
     m_card.reset();
@@ -107,6 +129,25 @@ void TestCardSaving::animateAvatar()
     auto *box = window().control<PicBox>(u"图片框4");
     box->setPicture(gif_fixtures::colourCycle(2, 10, 4));
     QVERIFY(box->animator());
+}
+
+void TestCardSaving::holdSaves()
+{
+    m_held.acquire(m_held.available());
+    m_gate.acquire(m_gate.available());
+    window().findChild<CardExport *>()->setStepHook([this] {
+        m_held.release();
+        // Once open, the gate stays open for every later step. A save that
+        // held up the GUI thread would pass after a while, and fail the test
+        // rather than hang it.
+        if (m_gate.tryAcquire(1, 60000))
+            m_gate.release();
+    });
+}
+
+bool TestCardSaving::saveFinished()
+{
+    return QTest::qWaitFor([&] { return !window().findChild<QProgressDialog *>(); });
 }
 
 void TestCardSaving::menuShowsTheKeys()
@@ -201,6 +242,7 @@ void TestCardSaving::savesThePng()
     QVERIFY(dialog);
     const QString path = m_folder.filePath(u"card.png"_qs);
     chooseInDialog(dialog, path);
+    QVERIFY(saveFinished());
 
     const QImage saved(path);
     QCOMPARE(saved.size(), QSize(kCardWidth, kCardHeight));
@@ -215,6 +257,7 @@ void TestCardSaving::savesTheGif()
     QVERIFY(dialog);
     const QString path = m_folder.filePath(u"card.gif"_qs);
     chooseInDialog(dialog, path);
+    QVERIFY(saveFinished());
 
     QImageReader reader(path, "gif");
     QVERIFY(reader.canRead());
@@ -240,6 +283,7 @@ void TestCardSaving::failedSaveSaysWhyAndLeavesNothing()
     // as the dialog would.
     emit dialog->fileSelected(folder + u"/card.png"_qs);
     dialog->reject();
+    QVERIFY(saveFinished());
 
     QMessageBox *box = window().findChild<QMessageBox *>();
     QVERIFY(box);
@@ -248,6 +292,160 @@ void TestCardSaving::failedSaveSaysWhyAndLeavesNothing()
     QVERIFY(!box->text().isEmpty());
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before);
     box->accept();
+}
+
+void TestCardSaving::typedSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("format");
+
+    const QString gif = u"动态 GIF (*.gif)"_qs;
+    const QString png = u"PNG 图片 (*.png)"_qs;
+    QTest::newRow("no suffix, GIF chosen") << u"a"_qs << gif << u"a.gif"_qs << QByteArray("gif");
+    QTest::newRow("no suffix, PNG chosen") << u"a"_qs << png << u"a.png"_qs << QByteArray("png");
+    QTest::newRow("typed png beats the GIF filter") << u"a.png"_qs << gif << u"a.png"_qs << QByteArray("png");
+    QTest::newRow("typed GIF beats the PNG filter") << u"a.GIF"_qs << png << u"a.GIF"_qs << QByteArray("gif");
+    QTest::newRow("jpg gets the GIF suffix") << u"x.jpg"_qs << gif << u"x.jpg.gif"_qs << QByteArray("gif");
+    QTest::newRow("jpg gets the PNG suffix") << u"x.jpg"_qs << png << u"x.jpg.png"_qs << QByteArray("png");
+}
+
+void TestCardSaving::typedSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, format);
+
+    QTemporaryDir folder;
+    animateAvatar();
+    QFileDialog *dialog = openSaveDialog();
+    QVERIFY(dialog);
+    // As the user's choice in the type list does.
+    dialog->selectNameFilter(filter);
+    emit dialog->filterSelected(filter);
+    chooseInDialog(dialog, folder.filePath(typed));
+    QVERIFY(saveFinished());
+
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
+    QCOMPARE(QImageReader(folder.filePath(written)).format(), format);
+    QVERIFY(!window().findChild<QMessageBox *>());
+}
+
+void TestCardSaving::addedSuffixAsksBeforeReplacing_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("replace") << QMessageBox::Yes;
+    QTest::newRow("keep") << QMessageBox::No;
+}
+
+void TestCardSaving::addedSuffixAsksBeforeReplacing()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"x.jpg.png"_qs);
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    QFileDialog *dialog = openSaveDialog();
+    QVERIFY(dialog);
+    chooseInDialog(dialog, folder.filePath(u"x.jpg"_qs));
+
+    QMessageBox *ask = window().findChild<QMessageBox *>();
+    QVERIFY(ask);
+    QVERIFY(ask->text().contains(u"x.jpg.png"));
+    ask->button(answer)->click();
+    QVERIFY(saveFinished());
+    if (answer == QMessageBox::Yes)
+        QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), window().cardImage());
+    else
+        QCOMPARE(QFile(path).size(), 3);
+}
+
+void TestCardSaving::nextSaveStartsInTheLastFolder()
+{
+    QTemporaryDir folder;
+    QFileDialog *dialog = openSaveDialog();
+    QVERIFY(dialog);
+    chooseInDialog(dialog, folder.filePath(u"card.png"_qs));
+    QVERIFY(saveFinished());
+    QTRY_VERIFY(!window().findChild<QFileDialog *>());
+    window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window()));
+
+    dialog = openSaveDialog();
+    QVERIFY(dialog);
+    QCOMPARE(QDir(dialog->directory()), QDir(folder.path()));
+    dialog->reject();
+}
+
+void TestCardSaving::longSaveLeavesTheWindowAnswering()
+{
+    // The card as the user confirms the save is the card saved.
+    const QString path = m_folder.filePath(u"held.png"_qs);
+    QFile::remove(path);
+    holdSaves();
+    QFileDialog *dialog = openSaveDialog();
+    QVERIFY(dialog);
+    const QImage confirmed = window().cardImage();
+    chooseInDialog(dialog, path);
+    QVERIFY(held());
+
+    // The save is held on its worker, and the window goes on: a posted event
+    // is handled, typing reaches the card, the progress dialog shows.
+    bool posted = false;
+    QMetaObject::invokeMethod(&window(), [&posted] { posted = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(posted);
+    auto *nickname = window().control<EditBox>(u"编辑框1"_qs);
+    nickname->setFocus();
+    QTest::keyClicks(nickname, "later");
+    QVERIFY(window().control<TransLabel>(u"透明标签13")->caption().endsWith(u"later"));
+    auto *progress = window().findChild<QProgressDialog *>();
+    QVERIFY(progress);
+    QTRY_VERIFY(progress->isVisible());
+    QVERIFY(!QFile::exists(path));
+
+    openGate();
+    QVERIFY(saveFinished());
+    QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), confirmed);
+    QVERIFY(confirmed != window().cardImage());
+}
+
+void TestCardSaving::cancelledSaveLeavesNothing_data()
+{
+    QTest::addColumn<bool>("animated");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PNG") << false << u"card.png"_qs;
+    QTest::newRow("GIF") << true << u"card.gif"_qs;
+}
+
+void TestCardSaving::cancelledSaveLeavesNothing()
+{
+    QFETCH(bool, animated);
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    if (animated)
+        animateAvatar();
+    holdSaves();
+    QFileDialog *dialog = openSaveDialog();
+    QVERIFY(dialog);
+    chooseInDialog(dialog, folder.filePath(name));
+    QVERIFY(held());
+
+    auto *progress = window().findChild<QProgressDialog *>();
+    QVERIFY(progress);
+    auto *cancel = progress->findChild<QPushButton *>();
+    QVERIFY(cancel);
+    cancel->click();
+    openGate();
+    QVERIFY(saveFinished());
+
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(!window().findChild<QMessageBox *>());
 }
 
 void TestCardSaving::accessibleCard()
