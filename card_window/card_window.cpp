@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -261,10 +262,25 @@ bool CardWindow::focusNextPrevChild(bool next)
 QImage CardWindow::cardImage()
 {
     QImage image(kCardRect.size(), QImage::Format_RGB32);
-    // The card runs past the window's right edge, where nothing but the card
-    // picture paints; the window then draws the part it shows over it.
-    control<QWidget>(kCardPictureRow)->render(&image, QPoint(), QRegion(kCardRect));
-    render(&image, QPoint(), QRegion(kCardRect & rect()));
+    // Each pixel is drawn once, as Qt's grab of the window would draw it:
+    // the window draws the part of the card it shows.
+    const QRect shown = kCardRect & rect();
+    render(&image, QPoint(), QRegion(shown));
+    // Past the window's right edge nothing but the card picture paints, and
+    // its built-in picture never changes there: drawn once, then copied.
+    const QRect beyond(shown.right() + 1, 0, kCardRect.width() - shown.width(), kCardRect.height());
+    if (beyond.isEmpty())
+        return image;
+    if (m_cardBeyondWindow.isNull()) {
+        m_cardBeyondWindow = QImage(beyond.size(), QImage::Format_RGB32);
+        control<QWidget>(kCardPictureRow)->render(&m_cardBeyondWindow, QPoint(), QRegion(beyond));
+    }
+    constexpr int kBytesPerPixel = 4;
+    uchar *to = image.bits() + beyond.left() * kBytesPerPixel;
+    const uchar *from = m_cardBeyondWindow.constBits();
+    for (int y = 0; y < beyond.height(); ++y)
+        std::memcpy(to + y * image.bytesPerLine(), from + y * m_cardBeyondWindow.bytesPerLine(),
+                    std::size_t(beyond.width()) * kBytesPerPixel);
     return image;
 }
 

@@ -128,6 +128,8 @@ private:
     CardFiles *m_cardFiles = nullptr;
     // Made on first use, so the window starts with the layout's controls alone.
     QMenu *m_cardMenu = nullptr;
+    // The card past the window's right edge, drawn on first use.
+    QImage m_cardBeyondWindow;
 };
 
 } // namespace card_window
