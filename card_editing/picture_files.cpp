@@ -85,11 +85,8 @@ CardPlace placeOf(QStringView control)
         const card_window::AvatarRow &avatar = card_window::kAvatarRows[row];
         if (avatar.field == layoutRow || avatar.box == layoutRow)
             return {int(row), false};
-        // A grid row's fields stand in line with its avatar field.
-        if (entry.kind == card_window::ControlKind::EditBox
-            && entry.rect.top == card_window::kLayout[std::size_t(avatar.field)].rect.top) {
+        if (entry.grid.row >= 1 && entry.grid.row == card_window::kLayout[std::size_t(avatar.field)].grid.row)
             return {int(row), true};
-        }
     }
     return {};
 }
