@@ -7,11 +7,11 @@
 #include "card_window/pictures/area_scaler.h"
 #include "card_window/pictures/gif_encoder.h"
 #include "card_window/pictures/gif_timeline.h"
+#include "card_window/qt_image.h"
 
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -112,19 +112,15 @@ bool playCountedFrames(const CardSnapshot &snapshot, const CountedFrameSink &sin
     const std::vector<pictures::GifMoment> moments =
         pictures::gifMoments(delays, pictures::coveredLengthMs(loops));
 
-    const QImage still = snapshot.still.convertToFormat(QImage::Format_RGB32);
-    auto card = pictures::allocateImage(still.width(), still.height());
-    if (!card)
+    pictures::Image card = imageOf(snapshot.still);
+    if (card.isNull())
         return false;
-    for (int y = 0; y < still.height(); ++y)
-        std::memcpy(card->pixels.data() + std::size_t(y) * std::size_t(card->width), still.constScanLine(y),
-                    std::size_t(card->width) * sizeof(std::uint32_t));
     if (plays.empty())
-        return sink(*card, 0, 0, 1);
+        return sink(card, 0, 0, 1);
     for (std::size_t index = 0; index < moments.size(); ++index) {
         for (AvatarPlay &play : plays)
-            playUntil(play, moments[index].stateMs, *card);
-        if (!sink(*card, moments[index].delayCs, index, moments.size()))
+            playUntil(play, moments[index].stateMs, card);
+        if (!sink(card, moments[index].delayCs, index, moments.size()))
             return false;
     }
     return true;
