@@ -4,6 +4,7 @@
 
 #include "card_window/card_export.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <QStandardPaths>
 
 #include <memory>
@@ -91,7 +91,8 @@ void CardExport::saveCard()
             return;
         }
         const CardFileType type = typeOfFilter(dialog->selectedNameFilter());
-        confirmAndSave(fileName + u'.' + suffixOf(type), type);
+        const QString stem = fileName.endsWith(u'.') ? fileName.chopped(1) : fileName;
+        confirmAndSave(stem + u'.' + suffixOf(type), type);
     });
     dialog->open();
 }

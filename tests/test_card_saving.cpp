@@ -309,6 +309,7 @@ void TestCardSaving::typedSuffix_data()
     QTest::newRow("typed GIF beats the PNG filter") << u"a.GIF"_qs << png << u"a.GIF"_qs << QByteArray("gif");
     QTest::newRow("jpg gets the GIF suffix") << u"x.jpg"_qs << gif << u"x.jpg.gif"_qs << QByteArray("gif");
     QTest::newRow("jpg gets the PNG suffix") << u"x.jpg"_qs << png << u"x.jpg.png"_qs << QByteArray("png");
+    QTest::newRow("a trailing dot takes the suffix") << u"x."_qs << png << u"x.png"_qs << QByteArray("png");
 }
 
 void TestCardSaving::typedSuffix()
