@@ -18,7 +18,9 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using card_window::CardWindow;
 using card_window::EditBox;
@@ -202,11 +204,13 @@ void TestBackgroundLoading::onlyTheLatestOfTwoNamesShows()
     ReadGate gate(restOf(m_large));
     EditBox *const avatar = field(kAvatarField);
     typeText(avatar, first);
-    // The first load is under way before the second name is typed.
-    if (first == u"large.png"_qs)
-        QTRY_VERIFY(gate.isHolding());
-    else
-        QTRY_VERIFY(gate.otherReads() > 0);
+    // The first load is under way before the second name is typed. The
+    // wait spins no event loop, so a first load that ends meanwhile cannot
+    // show before the second name overtakes it.
+    const auto underWay = [&] { return first == u"large.png"_qs ? gate.isHolding() : gate.otherReads() > 0; };
+    for (int waited = 0; !underWay() && waited < 5000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    QVERIFY(underWay());
     replaceText(avatar, second);
     QTRY_VERIFY(gate.isHolding());
     if (second == u"small.png"_qs) {
