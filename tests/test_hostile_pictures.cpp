@@ -23,6 +23,7 @@
 #include "tests/gif_fixtures.h"
 #include "tests/webp_fixtures.h"
 
+#include <QFile>
 #include <QtTest>
 
 #include <algorithm>
@@ -109,7 +110,7 @@ namespace {
 
 using Decoder = pictures::Result<pictures::Image> (*)(pictures::Bytes);
 
-enum class Kind { Bitmap, Icon, Pcx, Webp, Gif, Apng };
+enum class Kind { Bitmap, Icon, Pcx, Webp, Gif, Apng, Heif };
 
 // A still, or an empty image for an animation, which is also a picture.
 pictures::Result<pictures::Image> decodeStillOrAnimation(pictures::Bytes bytes)
@@ -129,6 +130,8 @@ Decoder decoderOf(Kind kind)
         return pictures::decodeIcon;
     case Kind::Pcx:
         return pictures::decodePcx;
+    case Kind::Heif:
+        return pictures::decodeHeif;
     case Kind::Webp:
     case Kind::Gif:
     case Kind::Apng:
@@ -263,6 +266,29 @@ QByteArray apngOfSize(std::uint32_t width, std::uint32_t height)
     });
 }
 
+still_fixtures::Bytes dataFile(const char *name)
+{
+    const QByteArray bytes = apng_fixtures::readTestFile(QLatin1String(name));
+    return still_fixtures::Bytes(bytes.begin(), bytes.end());
+}
+
+// The file with every 'ispe' box (an item's size: 4 bytes of version and
+// flags, then width and height, big-endian) saying width x height.
+still_fixtures::Bytes withItemSize(still_fixtures::Bytes bytes, std::uint32_t width, std::uint32_t height)
+{
+    const std::string marker = "ispe";
+    for (auto at = bytes.begin();; at += 4) {
+        at = std::search(at, bytes.end(), marker.begin(), marker.end(),
+                         [](std::uint8_t byte, char wanted) { return byte == std::uint8_t(wanted); });
+        if (at == bytes.end())
+            return bytes;
+        for (int i = 0; i < 4; ++i) {
+            at[8 + i] = std::uint8_t(width >> (24 - 8 * i));
+            at[12 + i] = std::uint8_t(height >> (24 - 8 * i));
+        }
+    }
+}
+
 // Good files of every kind; each decodes whole and gives nothing when cut.
 // The chosen entry of each icon is stored last, so that every cut reaches it.
 std::vector<std::pair<const char *, std::pair<Kind, still_fixtures::Bytes>>> goodFiles()
@@ -342,6 +368,8 @@ std::vector<std::pair<const char *, std::pair<Kind, still_fixtures::Bytes>>> goo
     }
     const QByteArray apng = apngFile();
     files.push_back({"animated PNG", {Kind::Apng, still_fixtures::Bytes(apng.begin(), apng.end())}});
+    files.push_back({"HEIC", {Kind::Heif, dataFile("heif/rgb8.heic")}});
+    files.push_back({"AVIF with alpha", {Kind::Heif, dataFile("heif/alpha.avif")}});
     return files;
 }
 
@@ -511,6 +539,33 @@ void TestHostilePictures::nothing_data()
     addApng("animated PNG 16384 x 16384 (past the pixel cap)", apngOfSize(16384, 16384));
     addApng("animated PNG 2^31-1 x 2^31-1", apngOfSize(0x7fffffff, 0x7fffffff));
     addApng("animated PNG 2^32-1 x 2^32-1", apngOfSize(0xffffffffu, 0xffffffffu));
+
+    // HEIF and AVIF: items whose size is past the caps, and brands with no
+    // picture behind them.
+    const still_fixtures::Bytes heic = dataFile("heif/rgb8.heic");
+    add("HEIC item 16384 x 16384 (past the pixel cap)", Kind::Heif, withItemSize(heic, 16384, 16384));
+    add("HEIC item 16385 x 64 (past libheif's limit)", Kind::Heif, withItemSize(heic, 16385, 64));
+    add("HEIC item 2^32-1 x 2^32-1", Kind::Heif, withItemSize(heic, 0xffffffffu, 0xffffffffu));
+    add("AVIF item 65536 x 65536", Kind::Heif, withItemSize(dataFile("heif/rgb8.avif"), 65536, 65536));
+    const auto ftyp = [](const char *brand) {
+        still_fixtures::Writer w;
+        w.u8(0).u8(0).u8(0).u8(24);
+        for (const char *name : {"ftyp", brand, "\0\0\0\0", "mif1", brand})
+            for (int i = 0; i < 4; ++i)
+                w.u8(std::uint8_t(name[i]));
+        return w.bytes;
+    };
+    add("HEIC brand alone", Kind::Heif, ftyp("heic"));
+    add("AVIF brand alone", Kind::Heif, ftyp("avif"));
+    {
+        // A brand, then a meta box of a handler and nothing else.
+        still_fixtures::Bytes bytes = ftyp("heic");
+        const still_fixtures::Bytes meta = {0, 0, 0, 45, 'm', 'e', 't', 'a', 0, 0, 0, 0,
+                                            0, 0, 0, 33, 'h', 'd', 'l', 'r', 0, 0, 0, 0, 0, 0, 0, 0,
+                                            'p', 'i', 'c', 't', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        bytes.insert(bytes.end(), meta.begin(), meta.end());
+        add("HEIC brand, a meta box without items", Kind::Heif, bytes);
+    }
 }
 
 void TestHostilePictures::nothing()
@@ -584,8 +639,10 @@ void TestHostilePictures::truncatedAtEveryLength()
         const auto picture = pictures::decodePicture(span(cut), {});
         QVERIFY2(!picture, qPrintable(QStringLiteral("cut to %1 bytes").arg(length)));
         // Once recognised, a format that tells its end knows the file was
-        // cut; a PCX file ends with the file and so cannot tell.
-        const bool told = pictures::recognizeFormat(span(cut)) && Kind(kind) != Kind::Pcx;
+        // cut; a PCX file ends with the file and so cannot tell, nor can a
+        // HEIF file of its file type box alone, which holds no picture.
+        const bool boxAlone = Kind(kind) == Kind::Heif && length == qsizetype(std::uint8_t(bytes[3]));
+        const bool told = pictures::recognizeFormat(span(cut)) && Kind(kind) != Kind::Pcx && !boxAlone;
         QCOMPARE(picture.refusal(), told ? pictures::Refusal::CutShort : pictures::Refusal::NotAPicture);
     }
     // Every cut from the first that shows the still shows it, and that

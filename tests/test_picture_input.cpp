@@ -485,7 +485,8 @@ void TestPictureInput::chooseThroughTheDialog()
     QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
     const QStringList filters = dialog->nameFilters();
     QCOMPARE(filters.size(), 2);
-    for (const char *extension : {"*.png", "*.jpg", "*.bmp", "*.ico", "*.cur", "*.gif", "*.pcx", "*.webp"})
+    for (const char *extension : {"*.png", "*.jpg", "*.bmp", "*.ico", "*.cur", "*.gif", "*.pcx", "*.webp", "*.heic", "*.heif",
+                                  "*.avif"})
         QVERIFY2(filters[0].contains(QLatin1String(extension)), extension);
     QVERIFY(filters[1].contains(u"(*)"));
     dialog->selectFile(m_base.filePath(u"pics/inside.png"_qs));

@@ -273,6 +273,20 @@ void TestPictures::recognizesFormatByFirstBytes_data()
     QTest::newRow("webp, 11 bytes") << QByteArray("RIFF\0\0\0\0WEB", 11) << -1;
     QTest::newRow("riff wave") << QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16) << -1;
     QTest::newRow("webp without riff") << QByteArray("RIFX\x24\x00\x00\x00WEBPVP8 ", 16) << -1;
+    // ISO-BMFF: a file type box whose major or compatible brand names HEIF
+    // or AVIF; brands past the first 32 bytes are not seen.
+    QTest::newRow("heic") << QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24) << int(PictureFormat::Heif);
+    QTest::newRow("avif") << QByteArray("\0\0\0\x1c" "ftypavif\0\0\0\0avifmif1miaf", 28) << int(PictureFormat::Heif);
+    QTest::newRow("avis, first 12 bytes only") << QByteArray("\0\0\0\x20" "ftypavis", 12) << int(PictureFormat::Heif);
+    QTest::newRow("mif1 as a compatible brand") << QByteArray("\0\0\0\x18" "ftypmp42\0\0\0\0isommif1", 24)
+                                                << int(PictureFormat::Heif);
+    QTest::newRow("heix as the fourth compatible brand")
+        << QByteArray("\0\0\0\x24" "ftypmiaf\0\0\0\0isommp41mp42heix", 32) << int(PictureFormat::Heif);
+    QTest::newRow("heix as the fifth compatible brand")
+        << QByteArray("\0\0\0\x24" "ftypmiaf\0\0\0\0isommp41mp42iso2heix", 36) << -1;
+    QTest::newRow("brand past the box's end") << QByteArray("\0\0\0\x14" "ftypmp42\0\0\0\0isomheic", 24) << -1;
+    QTest::newRow("mp4 video") << QByteArray("\0\0\0\x18" "ftypmp42\0\0\0\0isommp42", 24) << -1;
+    QTest::newRow("heic brand in another box") << QByteArray("\0\0\0\x18" "moovheic\0\0\0\0mif1heic", 24) << -1;
     QTest::newRow("text") << QByteArray("hello, world\n") << -1;
 }
 

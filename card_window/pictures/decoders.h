@@ -30,6 +30,7 @@ Result<Image> decodeBitmap(Bytes bytes);
 Result<Image> decodeIcon(Bytes bytes); // icon and cursor files
 Result<Image> decodePcx(Bytes bytes);
 Result<Image> decodeWebp(Bytes bytes); // a still WebP
+Result<Image> decodeHeif(Bytes bytes); // HEIC and AVIF: the primary image
 
 // The rows of the codec table, each in its format's file.
 extern const Codec kBitmapCodec;
@@ -41,6 +42,7 @@ extern const Codec kGifCodec;
 extern const Codec kPcx256Codec;
 extern const Codec kPcx2Codec;
 extern const Codec kWebpCodec;
+extern const Codec kHeifCodec;
 
 // A decoded still as a codec returns it.
 inline Result<DecodedPicture> stillPicture(Result<Image> image)

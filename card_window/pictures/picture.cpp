@@ -70,10 +70,11 @@ void composeOver(std::span<std::uint32_t> pixels, Compositing compositing, std::
 
 namespace {
 
-// In the order the rules are tried: the eight of the first bytes, then WebP.
+// In the order the rules are tried: the eight of the first bytes, then WebP,
+// HEIF and AVIF.
 constexpr const Codec *kCodecs[] = {
     &kBitmapCodec, &kJpegCodec, &kPngCodec, &kIconCodec, &kCursorCodec, &kGifCodec, &kPcx256Codec, &kPcx2Codec,
-    &kWebpCodec,
+    &kWebpCodec,   &kHeifCodec,
 };
 
 const Codec &codecOf(PictureFormat format)

@@ -16,7 +16,7 @@
 
 namespace pictures {
 
-enum class PictureFormat { Bitmap, Jpeg, Png, Icon, Cursor, Gif, Pcx256, Pcx2, Webp };
+enum class PictureFormat { Bitmap, Jpeg, Png, Icon, Cursor, Gif, Pcx256, Pcx2, Webp, Heif };
 
 // How a picture box puts a decoded image over its background colour.
 enum class Compositing {
@@ -94,8 +94,9 @@ struct Codec {
 };
 
 // The recognition rules look at no more than this many first bytes: the
-// eight of the table, and the twelve of the WebP rule after them.
-inline constexpr std::size_t kRecognitionBytes = 12;
+// eight of the table, the twelve of the WebP rule after them, and the file
+// type box of HEIF and AVIF with its first four compatible brands.
+inline constexpr std::size_t kRecognitionBytes = 32;
 
 // The row of the format named by the first bytes, or nothing when fewer
 // than 8 bytes are given or no rule matches.
