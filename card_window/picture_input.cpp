@@ -23,8 +23,8 @@ namespace {
 // The formats by their usual extensions, in both cases, since the
 // dialog matches names case by case; the content decides all the same.
 const QString kPictureFilter = QStringLiteral(
-    "图片 (*.png *.jpg *.jpeg *.bmp *.ico *.cur *.gif *.pcx *.webp *.heic *.heif *.hif *.avif "
-    "*.PNG *.JPG *.JPEG *.BMP *.ICO *.CUR *.GIF *.PCX *.WEBP *.HEIC *.HEIF *.HIF *.AVIF);;所有文件 (*)");
+    "图片 (*.png *.jpg *.jpeg *.bmp *.ico *.cur *.gif *.pcx *.webp *.heic *.heif *.hif *.avif *.jxl "
+    "*.PNG *.JPG *.JPEG *.BMP *.ICO *.CUR *.GIF *.PCX *.WEBP *.HEIC *.HEIF *.HIF *.AVIF *.JXL);;所有文件 (*)");
 
 } // namespace
 

@@ -2,15 +2,16 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Hand-made hostile inputs for the bitmap, icon, PCX, WebP and animated PNG
-// decoders: sizes whose products overflow, sizes past the caps, counts and
-// offsets past the end, headers cut short, and good files cut at every length. Each gives no
-// picture, through the decoder and through the whole set-picture path,
-// without a crash and without a large allocation (the caps are checked
-// before any pixel memory is asked for). A GIF cut short keeps the frames it
-// holds, so a cut GIF need only play without touching memory it should not;
-// an animated PNG whose animation is broken, by a cut or by frames outside
-// its canvas, shows its still.
+// Hand-made hostile inputs for the bitmap, icon, PCX, WebP, animated PNG, HEIF
+// and JPEG XL decoders: sizes whose products overflow, sizes past the caps,
+// counts and offsets past the end, headers cut short, and good files cut at
+// every length. Each gives no picture, through the decoder and through the
+// whole set-picture path, without a crash and without a large allocation (the
+// caps are checked before any pixel memory is asked for). A GIF cut short
+// keeps the frames it holds, and so does a JPEG XL animation cut in its last
+// frame, so these need only play without touching memory they should not; an
+// animated PNG whose animation is broken, by a cut or by frames outside its
+// canvas, shows its still.
 
 #include "card_window/pictures/apng.h"
 #include "card_window/pictures/decoders.h"
@@ -110,7 +111,7 @@ namespace {
 
 using Decoder = pictures::Result<pictures::Image> (*)(pictures::Bytes);
 
-enum class Kind { Bitmap, Icon, Pcx, Webp, Gif, Apng, Heif };
+enum class Kind { Bitmap, Icon, Pcx, Webp, Gif, Apng, Heif, Jxl };
 
 // A still, or an empty image for an animation, which is also a picture.
 pictures::Result<pictures::Image> decodeStillOrAnimation(pictures::Bytes bytes)
@@ -135,6 +136,7 @@ Decoder decoderOf(Kind kind)
     case Kind::Webp:
     case Kind::Gif:
     case Kind::Apng:
+    case Kind::Jxl:
         return decodeStillOrAnimation;
     }
     return nullptr;
@@ -289,6 +291,33 @@ still_fixtures::Bytes withItemSize(still_fixtures::Bytes bytes, std::uint32_t wi
     }
 }
 
+// A bare JPEG XL codestream of the given size and default metadata, with
+// a few bytes after: the size header (a bit for sizes not of small multiples
+// of 8, each side as the U32 choice 3, its 30 bits less one, and a ratio of
+// 0 before the width), then the bit that says the metadata are all default,
+// written from each byte's lowest bit up.
+still_fixtures::Bytes jxlCodestream(std::uint32_t width, std::uint32_t height)
+{
+    still_fixtures::Bytes bytes = {0xff, 0x0a};
+    int count = 0;
+    const auto put = [&](std::uint32_t value, int length) {
+        for (int i = 0; i < length; ++i, ++count) {
+            if (count % 8 == 0)
+                bytes.push_back(0);
+            bytes.back() |= std::uint8_t(((value >> i) & 1) << (count % 8));
+        }
+    };
+    put(0, 1);
+    put(3, 2);
+    put(height - 1, 30);
+    put(0, 3);
+    put(3, 2);
+    put(width - 1, 30);
+    put(1, 1);
+    bytes.resize(bytes.size() + 16, 0);
+    return bytes;
+}
+
 // Good files of every kind; each decodes whole and gives nothing when cut.
 // The chosen entry of each icon is stored last, so that every cut reaches it.
 std::vector<std::pair<const char *, std::pair<Kind, still_fixtures::Bytes>>> goodFiles()
@@ -370,6 +399,9 @@ std::vector<std::pair<const char *, std::pair<Kind, still_fixtures::Bytes>>> goo
     files.push_back({"animated PNG", {Kind::Apng, still_fixtures::Bytes(apng.begin(), apng.end())}});
     files.push_back({"HEIC", {Kind::Heif, dataFile("heif/rgb8.heic")}});
     files.push_back({"AVIF with alpha", {Kind::Heif, dataFile("heif/alpha.avif")}});
+    files.push_back({"JPEG XL", {Kind::Jxl, dataFile("jxl/rgb8.jxl")}});
+    files.push_back({"JPEG XL in its container", {Kind::Jxl, dataFile("jxl/boxed.jxl")}});
+    files.push_back({"JPEG XL animated", {Kind::Jxl, dataFile("jxl/anim.jxl")}});
     return files;
 }
 
@@ -566,6 +598,15 @@ void TestHostilePictures::nothing_data()
         bytes.insert(bytes.end(), meta.begin(), meta.end());
         add("HEIC brand, a meta box without items", Kind::Heif, bytes);
     }
+
+    // JPEG XL: sizes past the caps in a header of a few bytes, and a
+    // container without a codestream.
+    add("JPEG XL 16385 x 8", Kind::Jxl, jxlCodestream(16385, 8));
+    add("JPEG XL 16384 x 16384 (past the pixel cap)", Kind::Jxl, jxlCodestream(16384, 16384));
+    add("JPEG XL 2^30 x 2^30", Kind::Jxl, jxlCodestream(1u << 30, 1u << 30));
+    add("JPEG XL container alone", Kind::Jxl, {0, 0, 0, 0x0c, 'J', 'X', 'L', ' ', 0x0d, 0x0a, 0x87, 0x0a,
+                                               0, 0, 0, 0x14, 'f', 't', 'y', 'p', 'j', 'x', 'l', ' ',
+                                               0, 0, 0, 0, 'j', 'x', 'l', ' '});
 }
 
 void TestHostilePictures::nothing()
@@ -613,13 +654,14 @@ void TestHostilePictures::truncatedAtEveryLength()
     for (qsizetype length = 0; length < bytes.size(); ++length) {
         // A copy of exactly length bytes, so that ASan sees any read past it.
         const QByteArray cut(bytes.constData(), length);
-        if (Kind(kind) == Kind::Gif) {
-            const auto gif = pictures::decodePicture(span(cut), {0xfff0f0f0u, 0, 0});
-            if (gif && gif->animation) {
+        if (Kind(kind) == Kind::Gif || Kind(kind) == Kind::Jxl) {
+            const auto animation = pictures::decodePicture(span(cut), {0xfff0f0f0u, 0, 0});
+            if (animation && animation->animation) {
                 for (int i = 0; i < 4; ++i)
-                    gif->animation->advance();
+                    animation->animation->advance();
             }
-            continue;
+            if (Kind(kind) == Kind::Gif || (animation && animation->animation))
+                continue;
         }
         if (Kind(kind) == Kind::Apng) {
             // Cut inside its animation chunks, an animated PNG shows its

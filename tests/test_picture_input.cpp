@@ -486,7 +486,7 @@ void TestPictureInput::chooseThroughTheDialog()
     const QStringList filters = dialog->nameFilters();
     QCOMPARE(filters.size(), 2);
     for (const char *extension : {"*.png", "*.jpg", "*.bmp", "*.ico", "*.cur", "*.gif", "*.pcx", "*.webp", "*.heic", "*.heif",
-                                  "*.avif"})
+                                  "*.avif", "*.jxl"})
         QVERIFY2(filters[0].contains(QLatin1String(extension)), extension);
     QVERIFY(filters[1].contains(u"(*)"));
     dialog->selectFile(m_base.filePath(u"pics/inside.png"_qs));

@@ -287,6 +287,10 @@ void TestPictures::recognizesFormatByFirstBytes_data()
     QTest::newRow("brand past the box's end") << QByteArray("\0\0\0\x14" "ftypmp42\0\0\0\0isomheic", 24) << -1;
     QTest::newRow("mp4 video") << QByteArray("\0\0\0\x18" "ftypmp42\0\0\0\0isommp42", 24) << -1;
     QTest::newRow("heic brand in another box") << QByteArray("\0\0\0\x18" "moovheic\0\0\0\0mif1heic", 24) << -1;
+    QTest::newRow("jpeg xl codestream") << hex("ff0afa1f00000000") << int(PictureFormat::Jxl);
+    QTest::newRow("jpeg xl container") << hex("0000000c4a584c200d0a870a") << int(PictureFormat::Jxl);
+    QTest::newRow("jpeg xl container, 11 bytes") << hex("0000000c4a584c200d0a87") << -1;
+    QTest::newRow("jpeg xl container, other box") << hex("0000000c4a584c210d0a870a") << -1;
     QTest::newRow("text") << QByteArray("hello, world\n") << -1;
 }
 

@@ -2,11 +2,13 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Files made by the formats' own encoders (tests/data/heif/, see its README),
-// each decoded and held against the reading of its maker's own decoder,
-// stored beside it as PNG: 8, 10 and 12 bits, alpha and a turned HEIC.
+// Files made by the formats' own encoders (tests/data/heif/ and
+// tests/data/jxl/, see their READMEs), each decoded and held against the
+// reading of its maker's own decoder, stored beside it as PNG: 8, 10 and 12
+// bits, alpha, a turned HEIC, and an animated JPEG XL frame by frame.
 
 #include "card_window/pictures/decoders.h"
+#include "card_window/pictures/frame_source.h"
 #include "tests/decoder_test_support.h"
 
 #include <QFile>
@@ -61,6 +63,7 @@ class TestReferenceReadings : public QObject {
 private slots:
     void matchesTheMakersDecoder_data();
     void matchesTheMakersDecoder();
+    void playsAnAnimationLikeTheMakersDecoder();
 };
 
 void TestReferenceReadings::matchesTheMakersDecoder_data()
@@ -80,6 +83,11 @@ void TestReferenceReadings::matchesTheMakersDecoder_data()
     QTest::newRow("AVIF 10 bits") << u"heif/rgb10.avif"_qs << heif << 2;
     QTest::newRow("AVIF 12 bits") << u"heif/rgb12.avif"_qs << heif << 2;
     QTest::newRow("AVIF with alpha") << u"heif/alpha.avif"_qs << heif << 2;
+    const StillDecoder jxl = pictures::decodeJxl;
+    QTest::newRow("JPEG XL 8 bits") << u"jxl/rgb8.jxl"_qs << jxl << 0;
+    QTest::newRow("JPEG XL 10 bits") << u"jxl/rgb10.jxl"_qs << jxl << 1;
+    QTest::newRow("JPEG XL with alpha") << u"jxl/alpha.jxl"_qs << jxl << 0;
+    QTest::newRow("JPEG XL in its container") << u"jxl/boxed.jxl"_qs << jxl << 0;
 }
 
 void TestReferenceReadings::matchesTheMakersDecoder()
@@ -96,6 +104,42 @@ void TestReferenceReadings::matchesTheMakersDecoder()
     QVERIFY(image);
     const QString difference = compare(*image, reference, tolerance);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// Each frame as composed over the box's colour against djxl's frame put over
+// the same colour, and each frame's duration as the file gives it (the GIF
+// that cjxl was given had 200 ms frames).
+void TestReferenceReadings::playsAnAnimationLikeTheMakersDecoder()
+{
+    constexpr std::uint32_t kBackground = 0xff204060u;
+    const QByteArray bytes = readData(u"jxl/anim.jxl"_qs);
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(!pictures::decodeJxl(span(bytes)));
+    auto picture = pictures::decodePicture(span(bytes), {kBackground, 0, 0});
+    QVERIFY(picture);
+    QVERIFY(picture->animation);
+    QCOMPARE(picture->format, pictures::PictureFormat::Jxl);
+    pictures::FrameSource &source = *picture->animation;
+    for (int loop = 0; loop < 2; ++loop) {
+        for (int frame = 0; frame < 3; ++frame) {
+            QCOMPARE(source.advance(), frame);
+            QCOMPARE(source.delayMs(), 200);
+            QImage reference(QStringLiteral(TEST_DATA_DIR "/jxl/anim.jxl.%1.png").arg(frame + 1));
+            QVERIFY(!reference.isNull());
+            reference = reference.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < reference.height(); ++y)
+                for (int x = 0; x < reference.width(); ++x)
+                    reference.setPixel(x, y, pictures::blendOverBackground(reference.pixel(x, y), kBackground));
+            const QString difference = compare(source.canvas(), reference, 0);
+            QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("loop %1, frame %2: ").arg(loop).arg(frame) + difference));
+        }
+    }
+    // A copy plays from the first frame while the original goes on.
+    const auto copy = source.playFromStart();
+    QVERIFY(copy);
+    QCOMPARE(copy->advance(), 0);
+    QCOMPARE(source.advance(), 0);
+    QCOMPARE(copy->canvas().pixels, source.canvas().pixels);
 }
 
 QTEST_GUILESS_MAIN(TestReferenceReadings)

@@ -31,6 +31,7 @@ Result<Image> decodeIcon(Bytes bytes); // icon and cursor files
 Result<Image> decodePcx(Bytes bytes);
 Result<Image> decodeWebp(Bytes bytes); // a still WebP
 Result<Image> decodeHeif(Bytes bytes); // HEIC and AVIF: the primary image
+Result<Image> decodeJxl(Bytes bytes); // a still JPEG XL
 
 // The rows of the codec table, each in its format's file.
 extern const Codec kBitmapCodec;
@@ -43,6 +44,7 @@ extern const Codec kPcx256Codec;
 extern const Codec kPcx2Codec;
 extern const Codec kWebpCodec;
 extern const Codec kHeifCodec;
+extern const Codec kJxlCodec;
 
 // A decoded still as a codec returns it.
 inline Result<DecodedPicture> stillPicture(Result<Image> image)

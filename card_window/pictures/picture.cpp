@@ -71,10 +71,10 @@ void composeOver(std::span<std::uint32_t> pixels, Compositing compositing, std::
 namespace {
 
 // In the order the rules are tried: the eight of the first bytes, then WebP,
-// HEIF and AVIF.
+// HEIF and AVIF, JPEG XL.
 constexpr const Codec *kCodecs[] = {
     &kBitmapCodec, &kJpegCodec, &kPngCodec, &kIconCodec, &kCursorCodec, &kGifCodec, &kPcx256Codec, &kPcx2Codec,
-    &kWebpCodec,   &kHeifCodec,
+    &kWebpCodec,   &kHeifCodec,   &kJxlCodec,
 };
 
 const Codec &codecOf(PictureFormat format)

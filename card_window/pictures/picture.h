@@ -16,7 +16,7 @@
 
 namespace pictures {
 
-enum class PictureFormat { Bitmap, Jpeg, Png, Icon, Cursor, Gif, Pcx256, Pcx2, Webp, Heif };
+enum class PictureFormat { Bitmap, Jpeg, Png, Icon, Cursor, Gif, Pcx256, Pcx2, Webp, Heif, Jxl };
 
 // How a picture box puts a decoded image over its background colour.
 enum class Compositing {

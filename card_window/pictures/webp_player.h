@@ -34,8 +34,7 @@ private:
     // The frame's own rectangle and, when the one before it was cleared,
     // that one's; the whole canvas for the first frame.
     PixelRect compose(int index) override;
-    // The frame's duration; 100 ms when that is 10 ms or less, as web
-    // browsers play such frames.
+    // The frame's duration, as playedDurationMs plays it.
     int frameDelayMs(int index) const override;
 
     void fill(const PixelRect &area, std::uint32_t colour);

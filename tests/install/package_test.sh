@@ -35,7 +35,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = graphics ] || fail "Section is $(field Section)"
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libpng16-16 libjpeg62-turbo libwebp7 \
-  libwebpdemux2 libheif1 libgif7 libimagequant0 fonts-noto-cjk shared-mime-info; do
+  libwebpdemux2 libheif1 libjxl0.7 libgif7 libimagequant0 fonts-noto-cjk shared-mime-info; do
   grep -qx "$package" <<<"$depends" || fail "Depends lacks $package: $(field Depends)"
 done
 recommends=$(field Recommends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
