@@ -4,6 +4,7 @@
 
 #include "card_window/pictures/decoders.h"
 
+#include "card_window/pictures/library_output.h"
 #include "card_window/pictures/size_caps.h"
 
 #include <libheif/heif.h>
@@ -24,8 +25,11 @@
 //   it refuses an oversized item while reading the file.
 // - Samples deeper than 8 bits are rounded to 8, as a channel v of n bits
 //   gives round(v × 255 / (2^n − 1)).
+// - AV1 is decoded by libaom: libheif 1.15's dav1d glue keeps the data of a
+//   picture that dav1d refuses, so every bad AVIF would leak it.
 // - libheif decodes tiles on the calling thread, which is already off the
-//   GUI thread; its errors are values and it prints nothing.
+//   GUI thread; its errors are values, and the lines its decoders print
+//   are kept off the terminal (library_output.h).
 
 namespace pictures {
 
@@ -108,7 +112,7 @@ Refusal refusalOf(const heif_error &error, Bytes bytes)
 void initialiseOnce()
 {
     // Reference counted by libheif; taken once for the program's life.
-    static const bool initialised = (heif_init(nullptr), true);
+    static const bool initialised = (keepLibrariesQuiet(), heif_init(nullptr), true);
     (void)initialised;
 }
 
@@ -178,9 +182,15 @@ Result<Image> decodeHeif(Bytes bytes)
     if (!options)
         return Refusal::TooLarge;
     options->convert_hdr_to_8bit = 0;
+    const heif_chroma chroma = deep ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RGBA;
     heif_image *decoded = nullptr;
-    error = heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
-                              deep ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RGBA, options.get());
+    options->decoder_id = "aom";
+    error = heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB, chroma, options.get());
+    if (error.subcode == heif_suberror_Unsupported_codec) {
+        // Not AV1: the format's own decoder.
+        options->decoder_id = nullptr;
+        error = heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB, chroma, options.get());
+    }
     const HeifImage picture(decoded, heif_image_release);
     if (error.code != heif_error_Ok || !picture)
         return refusalOf(error, bytes);

@@ -6,15 +6,12 @@
 
 #include "card_window/pictures/decoders.h"
 #include "card_window/pictures/jxl_player.h"
+#include "card_window/pictures/library_output.h"
 #include "card_window/pictures/size_caps.h"
 
 #include <jxl/decode.h>
 
-#include <dlfcn.h>
-
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -31,9 +28,8 @@
 //   whose last frame's data is cut passes the check of its headers, and
 //   plays what that frame holds.
 // - libjxl runs on the calling thread, without a parallel runner. Its errors
-//   are status codes, but Debian's build also prints a line to stderr for
-//   each failure inside it (through fprintf and vfprintf, fortified): those
-//   lines are swallowed below, so that bad bytes print nothing.
+//   are status codes; the lines Debian's build prints for them are kept off
+//   the terminal (library_output.h).
 
 namespace pictures {
 
@@ -70,6 +66,7 @@ bool start(JxlDecoder *decoder, Bytes bytes, int events)
 
 Decoder makeDecoder(Bytes bytes, int events)
 {
+    keepLibrariesQuiet();
     Decoder decoder(JxlDecoderCreate(nullptr), JxlDecoderDestroy);
     if (!decoder || !start(decoder.get(), bytes, events))
         return Decoder(nullptr, JxlDecoderDestroy);
@@ -257,46 +254,3 @@ Result<DecodedPicture> decode(Bytes bytes, const DrawingTarget &target)
 const Codec kJxlCodec{PictureFormat::Jxl, isJxl, jxlEnd, Compositing::Blend, decode};
 
 } // namespace pictures
-
-// The program's own fortified fprintf and vfprintf, found before the C
-// library's by every shared library: a call from inside libjxl to stderr
-// writes nothing; every other call goes on to the C library.
-namespace {
-
-bool fromLibjxl(const void *caller)
-{
-    static const void *const libjxl = [] {
-        Dl_info info{};
-        return dladdr(reinterpret_cast<const void *>(&JxlDecoderCreate), &info) ? info.dli_fbase : nullptr;
-    }();
-    Dl_info info{};
-    return libjxl && dladdr(caller, &info) && info.dli_fbase == libjxl;
-}
-
-using Vfprintf = int (*)(FILE *, int, const char *, va_list);
-
-Vfprintf libraryVfprintf()
-{
-    static const auto real = reinterpret_cast<Vfprintf>(dlsym(RTLD_NEXT, "__vfprintf_chk"));
-    return real;
-}
-
-} // namespace
-
-extern "C" int __vfprintf_chk(FILE *stream, int flag, const char *format, va_list arguments)
-{
-    if (stream == stderr && fromLibjxl(__builtin_return_address(0)))
-        return 0;
-    return libraryVfprintf()(stream, flag, format, arguments);
-}
-
-extern "C" int __fprintf_chk(FILE *stream, int flag, const char *format, ...)
-{
-    if (stream == stderr && fromLibjxl(__builtin_return_address(0)))
-        return 0;
-    va_list arguments;
-    va_start(arguments, format);
-    const int written = libraryVfprintf()(stream, flag, format, arguments);
-    va_end(arguments);
-    return written;
-}
