@@ -59,7 +59,9 @@ inline constexpr std::int64_t kMaxApngFrames = 65536;
 // that kMaxGifFrameBytes allows, a JPEG of random noise at quality 100
 // without subsampling about 3 (4 in CMYK), and a lossless WebP still a
 // little over 4. An animated WebP's frames together may not pass this either,
-// as an animated GIF's may not pass kMaxGifFrameBytes.
+// as an animated GIF's may not pass kMaxGifFrameBytes. HEIF, AVIF and JPEG XL
+// hold compressed codestreams, each no larger than that PNG at their deepest
+// samples (16 bits, alpha included).
 inline constexpr std::int64_t kMaxPictureFileBytes = kMaxPixels * 8 + 16 * 1024 * 1024;
 
 } // namespace pictures
