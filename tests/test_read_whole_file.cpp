@@ -237,7 +237,8 @@ void TestReadWholeFile::readsOnlyWholeRegularFiles_data()
     QTest::newRow("largest file that is no picture")
         << m_dir.filePath(u"large.bin"_qs) << QByteArray() << qint64(pictures::kRecognitionBytes)
         << Unread::NotAPicture;
-    // WebP is told by its first 12 bytes, so they are all asked for first.
+    // WebP is told by its first 12 bytes, all within the first read, and
+    // its RIFF size ends this file with its last byte.
     QTest::newRow("WebP") << m_dir.filePath(u"picture.webp"_qs) << webpStart() << qint64(webpStart().size())
         << Unread::NotAPicture;
     QTest::newRow("zero-byte file") << m_dir.filePath(u"zero.bin"_qs) << QByteArray() << qint64(0)
